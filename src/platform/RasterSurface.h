@@ -1,0 +1,63 @@
+#pragma once
+#include <cstdint>
+#include <vector>
+
+#include "platform/Surface.h"
+
+namespace pellex {
+
+// A rectangle of pixels [left, right) x [top, bottom); empty when left >= right.
+struct PixelRect {
+    int left = 0, top = 0, right = 0, bottom = 0;
+    bool Empty() const { return left >= right || top >= bottom; }
+    void Unite(const PixelRect& other);
+};
+
+// The saver window's drawing in memory: a width x height buffer of 32-bit
+// pixels 0xFFRRGGBB, the layout Qt's RGB32 images use, so a window can show
+// it without converting.
+//
+// An outline of radius r and pen width w covers the pixels whose centres lie
+// at a distance d from the circle's centre with r - w/2 <= d < r + w/2. Each
+// such pixel is combined with the pen exactly once, and the same outline in
+// the background colour covers exactly the same pixels.
+class RasterSurface final : public Surface {
+public:
+    RasterSurface(int width, int height);
+
+    void DrawCircleOutline(float x, float y, float radius, Color color) override;
+    void Clear() override;
+
+    std::int16_t PenWidth() const override { return penWidth_; }
+    void SetPenWidth(std::int16_t width) override { penWidth_ = width; }
+    int RasterOp() const override { return rasterOp_; }
+    void SetRasterOp(int rop) override { rasterOp_ = rop; }
+    Color BackColor() const override { return backColor_; }
+    void SetBackColor(Color color) override { backColor_ = color; }
+
+    int Width() const { return width_; }
+    int Height() const { return height_; }
+    const std::uint32_t* Pixels() const { return pixels_.data(); }
+    // The pixel as a colour red + 256 * green + 65536 * blue.
+    Color PixelAt(int x, int y) const;
+
+    // The part of the buffer changed since the last call.
+    PixelRect TakeDirtyRect();
+
+    // Converts between colours and the buffer's pixel layout.
+    static std::uint32_t ToPixel(Color color);
+    static Color ToColor(std::uint32_t pixel);
+
+private:
+    void FillSpan(std::uint32_t* row, int from, int to, std::uint32_t pen);
+
+    int width_;
+    int height_;
+    std::vector<std::uint32_t> pixels_;
+    std::int16_t penWidth_ = 1;
+    int rasterOp_ = kRopCopyPen;
+    Color backColor_ = kBlack;
+    PixelRect dirty_;
+};
+
+}  // namespace pellex

@@ -1,0 +1,39 @@
+#include "saver/StepStandard.h"
+
+#include "saver/MoveAndDraw.h"
+#include "saver/Numeric.h"
+#include "saver/StepBudget.h"
+
+namespace pellex {
+
+namespace {
+
+// Both sides are float32 values; the look-ahead sum is rounded before the
+// strict comparisons.
+bool LeavesRange(float pos, float vel, float low, float high)
+{
+    const float next = F32(static_cast<double>(pos) + vel);
+    return next < low || next > high;
+}
+
+}  // namespace
+
+void StepStandard(SaverContext& c)
+{
+    SaverState& s = c.s;
+    const double half = static_cast<double>(s.Diameter) / 2.0;
+    const float low = F32(half);
+    const float highX = F32(s.ScreenW - half);
+    const float highY = F32(s.ScreenH - half);
+    while (CircleStepBudgetLeft(s)) {
+        const int n = CirclesInPlay(s);
+        for (int i = 1; i <= n; ++i) {
+            MoveAndDraw(c, i);
+            if (LeavesRange(s.PosX[i], s.VelX[i], low, highX)) s.VelX[i] = -s.VelX[i];
+            if (LeavesRange(s.PosY[i], s.VelY[i], low, highY)) s.VelY[i] = -s.VelY[i];
+            CountStep(s);
+        }
+    }
+}
+
+}  // namespace pellex

@@ -1,0 +1,161 @@
+#include "settings/Conversions.h"
+
+#include <charconv>
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+namespace pellex {
+
+namespace {
+
+bool IsBlank(char ch) { return ch == ' ' || ch == '\t'; }
+
+std::string_view Trim(std::string_view text)
+{
+    while (!text.empty() && IsBlank(text.front())) text.remove_prefix(1);
+    while (!text.empty() && IsBlank(text.back())) text.remove_suffix(1);
+    return text;
+}
+
+// Accepts only [+-]digits[.digits][(e|E)[+-]digits] with at least one digit
+// in the mantissa, so that from_chars never sees "inf", "nan" or hex.
+bool IsDecimalSyntax(std::string_view t)
+{
+    std::size_t i = 0;
+    if (i < t.size() && (t[i] == '+' || t[i] == '-')) ++i;
+    std::size_t digits = 0;
+    while (i < t.size() && t[i] >= '0' && t[i] <= '9') ++i, ++digits;
+    if (i < t.size() && t[i] == '.') {
+        ++i;
+        while (i < t.size() && t[i] >= '0' && t[i] <= '9') ++i, ++digits;
+    }
+    if (digits == 0) return false;
+    if (i < t.size() && (t[i] == 'e' || t[i] == 'E')) {
+        ++i;
+        if (i < t.size() && (t[i] == '+' || t[i] == '-')) ++i;
+        std::size_t expDigits = 0;
+        while (i < t.size() && t[i] >= '0' && t[i] <= '9') ++i, ++expDigits;
+        if (expDigits == 0) return false;
+    }
+    return i == t.size();
+}
+
+// Splits off a leading '+', which from_chars does not take.
+std::string_view Unsigned(std::string_view t, bool& negative)
+{
+    negative = !t.empty() && t.front() == '-';
+    if (!t.empty() && (t.front() == '+' || t.front() == '-')) t.remove_prefix(1);
+    return t;
+}
+
+// Decimal exponent of the leading significant digit of unsigned decimal
+// text, saturated; whether it is negative tells an underflow from an
+// overflow without converting the number.
+bool IsBelowOne(std::string_view t)
+{
+    long long lead = 0;  // position of the leading significant digit
+    bool found = false;
+    std::size_t i = 0;
+    long long intDigits = 0;
+    while (i < t.size() && t[i] >= '0' && t[i] <= '9') {
+        if (found || t[i] != '0') {
+            found = true;
+            ++intDigits;
+        }
+        ++i;
+    }
+    if (found) {
+        lead = intDigits - 1;
+    } else if (i < t.size() && t[i] == '.') {
+        ++i;
+        long long zeros = 0;
+        while (i < t.size() && t[i] == '0') ++i, ++zeros;
+        if (i == t.size() || t[i] < '0' || t[i] > '9') return true;  // all zeros
+        lead = -(zeros + 1);
+    } else {
+        return true;
+    }
+    const std::size_t e = t.find_first_of("eE");
+    long long exponent = 0;
+    if (e != std::string_view::npos) {
+        std::size_t k = e + 1;
+        bool negative = false;
+        if (k < t.size() && (t[k] == '+' || t[k] == '-')) negative = t[k++] == '-';
+        for (; k < t.size(); ++k) exponent = std::min<long long>(exponent * 10 + (t[k] - '0'), 1000000000LL);
+        if (negative) exponent = -exponent;
+    }
+    return lead + exponent < 0;
+}
+
+template <typename T>
+std::optional<T> ParseAs(std::string_view text)
+{
+    const std::string_view t = Trim(text);
+    if (!IsDecimalSyntax(t)) return std::nullopt;
+    bool negative = false;
+    const std::string_view digits = Unsigned(t, negative);
+    T value{};
+    const auto [end, ec] = std::from_chars(digits.data(), digits.data() + digits.size(), value,
+                                           std::chars_format::general);
+    if (end != digits.data() + digits.size()) return std::nullopt;
+    if (ec == std::errc::result_out_of_range) {
+        // A tiny number reads as zero; a huge one does not convert.
+        if (!IsBelowOne(digits)) return std::nullopt;
+        value = T(0);
+    } else if (ec != std::errc{}) {
+        return std::nullopt;
+    }
+    return negative ? -value : value;
+}
+
+std::string Quoted(std::string_view text) { return "\"" + std::string(text) + "\""; }
+
+}  // namespace
+
+SettingConversionError::SettingConversionError(std::string key, std::string text, const std::string& why)
+    : std::runtime_error("setting \"" + key + "\" holds " + Quoted(text) + ", " + why),
+      key_(std::move(key)),
+      text_(std::move(text))
+{
+}
+
+std::optional<double> ParseDecimal(std::string_view text) { return ParseAs<double>(text); }
+
+std::optional<std::int16_t> TextToInt16(std::string_view text)
+{
+    const auto value = ParseDecimal(text);
+    if (!value) return std::nullopt;
+    const double rounded = std::nearbyint(*value);
+    if (rounded < -32768.0 || rounded > 32767.0) return std::nullopt;
+    return static_cast<std::int16_t>(rounded);
+}
+
+std::optional<float> TextToFloat32(std::string_view text)
+{
+    const auto value = ParseAs<float>(text);
+    if (!value || !std::isfinite(*value)) return std::nullopt;
+    return value;
+}
+
+std::int16_t SettingToInt16(std::string_view key, std::string_view text)
+{
+    const auto value = TextToInt16(text);
+    if (!value) {
+        throw SettingConversionError(std::string(key), std::string(text),
+                                     "which is not a whole number from -32768 to 32767");
+    }
+    return *value;
+}
+
+float SettingToFloat32(std::string_view key, std::string_view text)
+{
+    const auto value = TextToFloat32(text);
+    if (!value) {
+        throw SettingConversionError(std::string(key), std::string(text),
+                                     "which is not a number in the float32 range");
+    }
+    return *value;
+}
+
+}  // namespace pellex
