@@ -1,0 +1,8 @@
+#include "dialog/ShowSettingsDialog.h"
+
+namespace pellex {
+
+// The dialog is not built yet.
+void ShowSettingsDialog() {}
+
+}  // namespace pellex
