@@ -1,0 +1,109 @@
+# Sourced by the end-to-end tests: a private X display with a window manager,
+# a private home, and helpers to run and watch the saver. Every wait is
+# bounded; everything started here is stopped by the exit trap.
+
+set -euo pipefail
+
+: "${PELLEX_BIN_DIR:?PELLEX_BIN_DIR must name the build directory}"
+SAVER="$PELLEX_BIN_DIR/pellexsaver"
+E2E_DIR=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
+
+WORK=$(mktemp -d)
+declare -a STARTED_PIDS=()
+
+cleanup() {
+    local pid
+    for pid in "${STARTED_PIDS[@]}"; do kill "$pid" 2>/dev/null || true; done
+    for pid in "${STARTED_PIDS[@]}"; do wait "$pid" 2>/dev/null || true; done
+    rm -rf "$WORK"
+}
+trap cleanup EXIT
+
+fail() {
+    echo "FAIL: $*" >&2
+    exit 1
+}
+
+pass() { echo "ok: $*"; }
+
+# wait_until SECONDS COMMAND...: polls until COMMAND succeeds; false on timeout.
+wait_until() {
+    local deadline=$((SECONDS + $1))
+    shift
+    while ! "$@" >/dev/null 2>&1; do
+        if ((SECONDS > deadline)); then return 1; fi
+        sleep 0.05
+    done
+}
+
+# A private user: home, configuration and runtime directory.
+export HOME="$WORK/home" XDG_CONFIG_HOME="$WORK/config" XDG_RUNTIME_DIR="$WORK/runtime" XDG_CACHE_HOME="$WORK/cache"
+mkdir -p "$HOME" "$XDG_CONFIG_HOME" "$XDG_RUNTIME_DIR" "$XDG_CACHE_HOME"
+chmod 700 "$XDG_RUNTIME_DIR"
+unset WAYLAND_DISPLAY PELLEXSAVER_STATS QT_SCALE_FACTOR QT_SCREEN_SCALE_FACTORS
+export QT_QPA_PLATFORM=xcb
+STORE="$XDG_CONFIG_HOME/PellexSaver/PellexSaver.ini"
+
+# start_x [WIDTHxHEIGHT]: Xvfb on a free display, then openbox on it.
+start_x() {
+    local size=${1:-1024x768} fd
+    SCREEN_W=${size%x*}
+    SCREEN_H=${size#*x}
+    exec {fd}>"$WORK/display"
+    Xvfb -displayfd "$fd" -screen 0 "${size}x24" -nolisten tcp -noreset >"$WORK/xvfb.log" 2>&1 &
+    STARTED_PIDS+=($!)
+    XVFB_PID=$!
+    exec {fd}>&-
+    wait_until 20 test -s "$WORK/display" || fail "Xvfb did not start: $(cat "$WORK/xvfb.log")"
+    export DISPLAY=":$(head -n 1 "$WORK/display")"
+    wait_until 10 xdpyinfo || fail "display $DISPLAY does not answer"
+    openbox >"$WORK/openbox.log" 2>&1 &
+    STARTED_PIDS+=($!)
+    wait_until 10 window_manager_running || fail "openbox did not start"
+}
+
+window_manager_running() { xprop -root _NET_SUPPORTING_WM_CHECK | grep -q 'window id'; }
+
+# write_store KEY=VALUE...: the settings file with exactly these keys.
+write_store() {
+    mkdir -p "$(dirname "$STORE")"
+    { echo "[Setting]"; printf '%s\n' "$@"; } >"$STORE"
+}
+
+# start_saver ARGS...: starts pellexsaver in the background; SAVER_PID.
+start_saver() {
+    "$SAVER" "$@" >"$WORK/saver.out" 2>"$WORK/saver.err" &
+    SAVER_PID=$!
+    STARTED_PIDS+=("$SAVER_PID")
+}
+
+# The saver's visible window of the given process (default: the last started).
+saver_window() { xdotool search --onlyvisible --pid "${1:-$SAVER_PID}" 2>/dev/null | head -n 1 | grep .; }
+
+wait_for_saver_window() {
+    wait_until "${1:-10}" saver_window || fail "no saver window appeared (stderr: $(cat "$WORK/saver.err"))"
+}
+
+running() { kill -0 "$1" 2>/dev/null; }
+not_running() { ! kill -0 "$1" 2>/dev/null; }
+
+# wait_exit PID SECONDS: waits for the process to end, bounded; EXIT_STATUS.
+wait_exit() {
+    wait_until "$2" not_running "$1" || fail "process $1 still runs after $2 s"
+    EXIT_STATUS=0
+    wait "$1" || EXIT_STATUS=$?
+}
+
+# The pointer image now: "WxH VISIBLE_PIXELS".
+cursor_visible_pixels() { python3 "$E2E_DIR/cursor_image.py" | cut -d' ' -f2; }
+pointer_hidden() { [ "$(cursor_visible_pixels)" = 0 ]; }
+pointer_shown() { [ "$(cursor_visible_pixels)" -gt 0 ]; }
+
+screenshot() { import -window root -depth 8 "ppm:$1"; }
+
+# screen_stat FILE NAME [X Y W H]: one count of screen.py stats.
+screen_stat() {
+    local file=$1 name=$2
+    shift 2
+    python3 "$E2E_DIR/screen.py" stats "$file" "$@" | tr ' ' '\n' | sed -n "s/^$name=//p"
+}
