@@ -1,0 +1,66 @@
+#!/usr/bin/env bash
+# One running copy per user: while the saver runs, a second copy ends at once
+# whatever its argument; a copy that was killed does not block the next; of
+# two copies started at the same moment exactly one runs.
+source "$(dirname "$0")/x11_session.bash"
+
+start_x 1024x768
+write_store Init=Initialized Rule=Standard DrawMode=1 Number=5 Diameter=10 LineWidth=3 Speed=20
+
+start_saver /s
+first=$SAVER_PID
+wait_for_saver_window
+for args in /s /S /c /C "" x "/p 1234"; do
+    if [ -n "$args" ]; then start_saver $args; else start_saver; fi
+    wait_exit "$SAVER_PID" 2
+    [ "$EXIT_STATUS" = 0 ] || fail "second copy [$args]: status $EXIT_STATUS"
+done
+running "$first" || fail "the first copy ended"
+[ "$(xwininfo -root -tree | grep -c '"pellexsaver": ("pellexsaver"')" = 1 ] || fail "not one saver window: $(xwininfo -root -tree | grep pellexsaver)"
+pass "a second copy ends at once with status 0, whatever its argument"
+
+# A killed copy leaves its lock file behind, but not the lock.
+kill -KILL "$first"
+wait_exit "$first" 5
+[ -e "$XDG_RUNTIME_DIR/pellexsaver.lock" ] || fail "no lock file in the runtime directory"
+start_saver /s
+wait_for_saver_window
+xdotool key space
+wait_exit "$SAVER_PID" 2
+[ "$EXIT_STATUS" = 0 ] || fail "the copy after a killed one: status $EXIT_STATUS"
+pass "a killed copy does not block the next start"
+
+# Two at the same moment.
+for round in 1 2 3; do
+    start_saver /s
+    a=$SAVER_PID
+    start_saver /s
+    b=$SAVER_PID
+    wait_until 10 saver_window "$a" || wait_until 10 saver_window "$b" || fail "round $round: no saver came up"
+    sleep 0.5
+    alive=0
+    running "$a" && alive=$((alive + 1))
+    running "$b" && alive=$((alive + 1))
+    [ "$alive" = 1 ] || fail "round $round: $alive copies run"
+    xdotool key space
+    wait_exit "$a" 2
+    [ "$EXIT_STATUS" = 0 ] || fail "round $round: status $EXIT_STATUS"
+    wait_exit "$b" 2
+    [ "$EXIT_STATUS" = 0 ] || fail "round $round: status $EXIT_STATUS"
+done
+pass "of two copies started together exactly one runs"
+
+# Without a usable runtime directory the lock goes to a private folder of the
+# cache directory, and still holds.
+chmod 755 "$XDG_RUNTIME_DIR"
+start_saver /s
+first=$SAVER_PID
+wait_for_saver_window
+start_saver /s
+wait_exit "$SAVER_PID" 2
+running "$first" || fail "the first copy ended"
+[ "$(stat -c %a "$XDG_CACHE_HOME/PellexSaver")" = 700 ] || fail "the fallback lock folder is not private"
+ls "$XDG_CACHE_HOME/PellexSaver"/pellexsaver-*.lock >/dev/null || fail "no lock file in the fallback folder"
+xdotool key space
+wait_exit "$first" 2
+pass "without a private runtime directory the lock lives in a private cache folder"
