@@ -9,6 +9,10 @@ start_x 1024x768
 xlogo -geometry 300x300+100+100 >"$WORK/xlogo.log" 2>&1 &
 STARTED_PIDS+=($!)
 wait_until 10 xdotool search --onlyvisible --classname xlogo || fail "the normal window did not appear: $(cat "$WORK/xlogo.log")"
+logo=$(xdotool search --onlyvisible --classname xlogo | head -n 1)
+xdotool windowactivate "$logo"
+logo_active() { [ "$(xdotool getactivewindow)" = "$logo" ]; }
+wait_until 5 logo_active || fail "the normal window did not get the focus"
 xdotool mousemove 600 500
 
 # --- First run on an empty store: the defaults are written and used.
@@ -38,6 +42,7 @@ Speed=20'
 [ "$(grep = "$STORE" | sort)" = "$expected_defaults" ] || fail "first-run store: $(cat "$STORE")"
 pass "the first run wrote the twelve defaults"
 
+# The key goes to the saver although the normal window had the focus.
 t0=$EPOCHREALTIME
 xdotool key space
 wait_exit "$SAVER_PID" 5
