@@ -8,7 +8,7 @@ packages=(
   build-essential cmake ninja-build pkg-config
   qt6-base-dev qt6-base-dev-tools libgl-dev
   libgtest-dev libgmock-dev libbenchmark-dev
-  xvfb openbox xdotool x11-utils x11-apps imagemagick
+  xvfb openbox xdotool x11-utils x11-apps imagemagick python3
   fonts-ipafont-gothic
 )
 
