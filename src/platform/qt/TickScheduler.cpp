@@ -1,6 +1,13 @@
 #include "platform/qt/TickScheduler.h"
 
 #include <algorithm>
+#include <cerrno>
+#include <ctime>
+#include <stdexcept>
+
+#include <QSocketNotifier>
+#include <sys/timerfd.h>
+#include <unistd.h>
 
 namespace pellex {
 
@@ -9,72 +16,89 @@ namespace {
 // A backlog this long comes from a stall (a suspended machine, a stopped
 // process), not from a slow tick: catching up on it would run the saver flat
 // out for as long again, so the schedule moves on instead.
-constexpr std::chrono::seconds kMaxBacklog{1};
+constexpr std::int64_t kMaxBacklogSteps = 64;
+
+timespec ToTimespec(std::chrono::nanoseconds ns)
+{
+    return timespec{static_cast<time_t>(ns.count() / 1'000'000'000), static_cast<long>(ns.count() % 1'000'000'000)};
+}
 
 }  // namespace
 
-std::chrono::nanoseconds EffectivePeriod(int requestedMs)
+std::int64_t StepsFor(int requestedMs)
 {
     const std::chrono::nanoseconds requested = std::chrono::milliseconds(std::max(requestedMs, 0));
-    const auto steps = std::max<std::int64_t>(1, (requested + kTimerGranularity - std::chrono::nanoseconds(1)) / kTimerGranularity);
-    return kTimerGranularity * steps;
+    return std::max<std::int64_t>(1, (requested + kTimerGranularity - std::chrono::nanoseconds(1)) / kTimerGranularity);
 }
 
 TickScheduler::TickScheduler(QObject* parent) : QObject(parent)
 {
-    wakeup_.setSingleShot(true);
-    wakeup_.setTimerType(Qt::PreciseTimer);
-    connect(&wakeup_, &QTimer::timeout, this, &TickScheduler::Wake);
+    catchUp_.setSingleShot(true);
+    connect(&catchUp_, &QTimer::timeout, this, &TickScheduler::RunOneStep);
+}
+
+TickScheduler::~TickScheduler()
+{
+    notifier_.reset();
+    if (timerFd_ >= 0) ::close(timerFd_);
 }
 
 void TickScheduler::AddTimer(int intervalMs, Handler handler)
 {
-    timers_.push_back(Timer{std::chrono::duration_cast<Clock::duration>(EffectivePeriod(intervalMs)), std::move(handler), 1});
+    timers_.push_back(Timer{StepsFor(intervalMs), std::move(handler)});
 }
 
 void TickScheduler::Start()
 {
-    start_ = Clock::now();
-    for (Timer& t : timers_) t.next = 1;
-    running_ = !timers_.empty();
-    if (running_) Arm(start_);
+    if (timerFd_ < 0) {
+        timerFd_ = ::timerfd_create(CLOCK_MONOTONIC, TFD_NONBLOCK | TFD_CLOEXEC);
+        if (timerFd_ < 0) throw std::runtime_error("cannot create the frame timer");
+        notifier_ = std::make_unique<QSocketNotifier>(timerFd_, QSocketNotifier::Read);
+        connect(notifier_.get(), &QSocketNotifier::activated, this, &TickScheduler::Expired);
+    }
+    // steady_clock is CLOCK_MONOTONIC on Linux, the clock of the kernel timer.
+    start_ = std::chrono::steady_clock::now();
+    const auto first = start_.time_since_epoch() + kTimerGranularity;
+    itimerspec spec{ToTimespec(kTimerGranularity), ToTimespec(std::chrono::duration_cast<std::chrono::nanoseconds>(first))};
+    ::timerfd_settime(timerFd_, TFD_TIMER_ABSTIME, &spec, nullptr);
+    stepsDue_ = stepsRun_ = 0;
+    running_ = true;
 }
 
 void TickScheduler::Stop()
 {
     running_ = false;
-    wakeup_.stop();
-}
-
-TickScheduler::Timer& TickScheduler::Earliest()
-{
-    return *std::min_element(timers_.begin(), timers_.end(),
-                             [&](const Timer& a, const Timer& b) { return a.Due(start_) < b.Due(start_); });
-}
-
-void TickScheduler::Wake()
-{
-    if (!running_) return;
-    const Clock::time_point now = Clock::now();
-    Timer& t = Earliest();
-    if (t.Due(start_) > now) {  // woken early
-        Arm(now);
-        return;
+    catchUp_.stop();
+    if (notifier_) notifier_->setEnabled(false);
+    if (timerFd_ >= 0) {
+        const itimerspec off{};
+        ::timerfd_settime(timerFd_, 0, &off, nullptr);
     }
-    if (now - t.Due(start_) > kMaxBacklog) {
-        for (Timer& each : timers_) each.next = std::max(each.next, static_cast<long long>((now - start_) / each.period));
-    }
-    ++t.next;
-    t.handler();
-    if (running_) Arm(Clock::now());
 }
 
-void TickScheduler::Arm(Clock::time_point now)
+double TickScheduler::SecondsSinceStart() const
 {
-    const auto wait = Earliest().Due(start_) - now;
-    // Rounded up, so the wait never ends before the event is due.
-    const auto ms = std::chrono::ceil<std::chrono::milliseconds>(std::max(wait, Clock::duration::zero()));
-    wakeup_.start(static_cast<int>(ms.count()));
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start_).count();
+}
+
+void TickScheduler::Expired()
+{
+    std::uint64_t expirations = 0;
+    if (::read(timerFd_, &expirations, sizeof expirations) != static_cast<ssize_t>(sizeof expirations)) return;
+    stepsDue_ += static_cast<std::int64_t>(expirations);
+    if (stepsDue_ - stepsRun_ > kMaxBacklogSteps) stepsRun_ = stepsDue_ - 1;
+    RunOneStep();
+}
+
+void TickScheduler::RunOneStep()
+{
+    if (!running_ || stepsRun_ >= stepsDue_) return;
+    const std::int64_t step = ++stepsRun_;
+    for (const Timer& t : timers_) {
+        if (!running_) return;
+        if (step % t.steps == 0) t.handler();
+    }
+    if (running_ && stepsRun_ < stepsDue_) catchUp_.start(0);
 }
 
 }  // namespace pellex

@@ -56,6 +56,8 @@ frmMalviSaver::frmMalviSaver(QScreen* screen, SettingsStore& settings)
 void frmMalviSaver::PlaceTopmost()
 {
     setGeometry(screen()->geometry());
+    create();
+    presenter_ = X11Presenter::Create(*this);
     show();
     raise();
     requestActivate();
@@ -67,11 +69,6 @@ void frmMalviSaver::Stop()
 {
     scheduler_.Stop();
     grabRetry_.stop();
-}
-
-double frmMalviSaver::SecondsRunning() const
-{
-    return std::chrono::duration<double>(TickScheduler::Clock::now() - scheduler_.StartTime()).count();
 }
 
 void frmMalviSaver::Tick()
@@ -91,6 +88,12 @@ void frmMalviSaver::Present()
 {
     const std::vector<QRect> changed = surface_.Changes().Take();
     if (changed.empty()) return;
+    if (presenter_ && isExposed()) {
+        presenter_->Put(surface_.Raster(), changed);
+        ++framesPresented_;
+        return;
+    }
+    // Through Qt's backing store; also what repaints the window when exposed.
     QRegion region;
     if (dpr_ == 1.0) {
         region.setRects(changed.data(), static_cast<int>(changed.size()));

@@ -1,5 +1,6 @@
 #pragma once
 #include <functional>
+#include <memory>
 
 #include <QImage>
 #include <QRasterWindow>
@@ -8,6 +9,7 @@
 #include "platform/Mt19937Random.h"
 #include "platform/qt/PresentedSurface.h"
 #include "platform/qt/TickScheduler.h"
+#include "platform/qt/X11Presenter.h"
 #include "saver/SaverContext.h"
 #include "saver/SaverState.h"
 #include "settings/SettingsStore.h"
@@ -42,7 +44,7 @@ public:
 
     long long TicksRun() const { return ticksRun_; }
     long long FramesPresented() const { return framesPresented_; }
-    double SecondsRunning() const;
+    double SecondsRunning() const { return scheduler_.SecondsSinceStart(); }
 
     // The screen's size in device pixels.
     static QSize DevicePixelSize(const QScreen* screen);
@@ -67,6 +69,7 @@ private:
     SaverContext context_;
     TickScheduler scheduler_;
     QImage image_;  // shares the surface's pixels
+    std::unique_ptr<X11Presenter> presenter_;  // the fast way to the screen, where the display allows it
     QTimer grabRetry_;
     bool keyboardGrabbed_ = false;
     long long ticksRun_ = 0;
