@@ -8,7 +8,8 @@ source "$(dirname "$0")/x11_session.bash"
 start_x 1024x768
 xlogo -geometry 300x300+100+100 >"$WORK/xlogo.log" 2>&1 &
 STARTED_PIDS+=($!)
-wait_until 10 xdotool search --onlyvisible --classname xlogo || fail "the normal window did not appear: $(cat "$WORK/xlogo.log")"
+wait_until 10 xdotool search --onlyvisible --classname xlogo ||
+    fail "the normal window did not appear: $(cat "$WORK/xlogo.log")"
 logo=$(xdotool search --onlyvisible --classname xlogo | head -n 1)
 xdotool windowactivate "$logo"
 logo_active() { [ "$(xdotool getactivewindow)" = "$logo" ]; }
@@ -21,7 +22,8 @@ start_saver /s
 wait_for_saver_window
 win=$(saver_window)
 eval "$(xdotool getwindowgeometry --shell "$win")"
-[ "$X,$Y,$WIDTH,$HEIGHT" = "0,0,$SCREEN_W,$SCREEN_H" ] || fail "saver window at $X,$Y ${WIDTH}x$HEIGHT, not the whole screen"
+[ "$X,$Y,$WIDTH,$HEIGHT" = "0,0,$SCREEN_W,$SCREEN_H" ] ||
+    fail "saver window at $X,$Y ${WIDTH}x$HEIGHT, not the whole screen"
 pass "the window covers the whole screen"
 
 wait_until 5 pointer_hidden || fail "the pointer is still visible: $(python3 "$E2E_DIR/cursor_image.py")"
@@ -77,7 +79,8 @@ check_draw_mode() {
     ((changed > 500)) || fail "DrawMode $mode: two screenshots a second apart differ in $changed pixels"
     # Where the normal window lies, the saver's background shows.
     logo_bg=$(screen_stat "$WORK/two.ppm" "$background" 100 100 300 300)
-    ((logo_bg * 10 > 300 * 300 * 7)) || fail "DrawMode $mode: the normal window shows through ($logo_bg $background pixels)"
+    ((logo_bg * 10 > 300 * 300 * 7)) ||
+        fail "DrawMode $mode: the normal window shows through ($logo_bg $background pixels)"
     pass "DrawMode $mode: coloured outlines move on $background, above the normal window"
     xdotool key Escape
     wait_exit "$SAVER_PID" 5

@@ -39,7 +39,8 @@ mkdir -p "$STORE"
 start_saver /s
 wait_exit "$SAVER_PID" 5
 [ "$EXIT_STATUS" = 1 ] || fail "unreadable store: status $EXIT_STATUS"
-grep -q "PellexSaver" "$WORK/saver.err" || fail "unreadable store: the message does not name the file: $(cat "$WORK/saver.err")"
+grep -q "PellexSaver" "$WORK/saver.err" ||
+    fail "unreadable store: the message does not name the file: $(cat "$WORK/saver.err")"
 pointer_shown || fail "unreadable store: the pointer is not visible"
 pass "an unreadable settings file gives a message naming it, status 1"
 echo "  for example: $(cat "$WORK/saver.err")"

@@ -16,7 +16,8 @@ for args in /s /S /c /C "" x "/p 1234"; do
     [ "$EXIT_STATUS" = 0 ] || fail "second copy [$args]: status $EXIT_STATUS"
 done
 running "$first" || fail "the first copy ended"
-[ "$(xwininfo -root -tree | grep -c '"pellexsaver": ("pellexsaver"')" = 1 ] || fail "not one saver window: $(xwininfo -root -tree | grep pellexsaver)"
+saver_windows=$(xwininfo -root -tree | grep '"pellexsaver": ("pellexsaver"' || true)
+[ "$(echo "$saver_windows" | grep -c .)" = 1 ] || fail "not one saver window: $saver_windows"
 pass "a second copy ends at once with status 0, whatever its argument"
 
 # A killed copy leaves its lock file behind, but not the lock.

@@ -58,8 +58,8 @@ void TickScheduler::Start()
     }
     // steady_clock is CLOCK_MONOTONIC on Linux, the clock of the kernel timer.
     start_ = std::chrono::steady_clock::now();
-    const auto first = start_.time_since_epoch() + kTimerGranularity;
-    itimerspec spec{ToTimespec(kTimerGranularity), ToTimespec(std::chrono::duration_cast<std::chrono::nanoseconds>(first))};
+    const auto first = std::chrono::duration_cast<std::chrono::nanoseconds>(start_.time_since_epoch()) + kTimerGranularity;
+    itimerspec spec{ToTimespec(kTimerGranularity), ToTimespec(first)};
     ::timerfd_settime(timerFd_, TFD_TIMER_ABSTIME, &spec, nullptr);
     stepsDue_ = stepsRun_ = 0;
     running_ = true;

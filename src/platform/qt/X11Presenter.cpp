@@ -159,8 +159,8 @@ void X11Presenter::PutImage(const RasterSurface& surface, const QRect& r)
             data = reinterpret_cast<const std::uint8_t*>(rows_.data());
         }
         xcb_put_image(connection_, XCB_IMAGE_FORMAT_Z_PIXMAP, window_, gc_, static_cast<std::uint16_t>(r.width()),
-                      static_cast<std::uint16_t>(rows), static_cast<std::int16_t>(r.left()), static_cast<std::int16_t>(y),
-                      0, depth_, static_cast<std::uint32_t>(rowBytes * rows), data);
+                      static_cast<std::uint16_t>(rows), static_cast<std::int16_t>(r.left()),
+                      static_cast<std::int16_t>(y), 0, depth_, static_cast<std::uint32_t>(rowBytes * rows), data);
     }
 }
 

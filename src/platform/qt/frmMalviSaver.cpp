@@ -98,7 +98,9 @@ void frmMalviSaver::Present()
     if (dpr_ == 1.0) {
         region.setRects(changed.data(), static_cast<int>(changed.size()));
     } else {
-        for (const QRect& r : changed) region += QRectF(QRectF(r).topLeft() / dpr_, QRectF(r).size() / dpr_).toAlignedRect();
+        for (const QRect& r : changed) {
+            region += QRectF(QRectF(r).topLeft() / dpr_, QRectF(r).size() / dpr_).toAlignedRect();
+        }
     }
     update(region);
 }
