@@ -24,26 +24,37 @@ struct CollisionTraits {
 constexpr CollisionTraits kBilliards{2.0, true, false, false};
 constexpr CollisionTraits kBound2{2.05, false, true, true};
 
-double ContactDistance(const CollisionTraits& rule, float diameter, std::int16_t penWidth)
+// Centre distance below which two circles touch, and a square beyond which
+// they certainly do not, so that most pairs need no square root: at or above
+// it the squared distance exceeds contact^2 and the correctly rounded root
+// cannot fall below the contact distance.
+struct Contact {
+    double distance;
+    double noContactSquared;
+};
+
+Contact ContactOf(const CollisionTraits& rule, float diameter, std::int16_t penWidth)
 {
-    const double contact = rule.contactFactor * diameter + penWidth;
-    return rule.contactInFloat32 ? F32(contact) : contact;
+    double contact = rule.contactFactor * diameter + penWidth;
+    if (rule.contactInFloat32) contact = F32(contact);
+    return {contact, contact * contact * (1.0 + 1e-9)};
 }
 
 // Pair step for circles i < j, with the velocities the earlier pairs of this
 // sweep left. Exchanges the components along the line of centres when the
 // circles touch and approach each other.
-void CollidePair(SaverContext& c, const CollisionTraits& rule, int i, int j)
+void CollidePair(SaverState& s, const Contact& contact, int i, int j)
 {
-    SaverState& s = c.s;
     const float dx = F32(static_cast<double>(s.PosX[j]) - s.PosX[i]);
     const float dy = F32(static_cast<double>(s.PosY[j]) - s.PosY[i]);
-    double dist = std::sqrt(static_cast<double>(dx) * dx + static_cast<double>(dy) * dy);
+    const double squared = static_cast<double>(dx) * dx + static_cast<double>(dy) * dy;
+    if (squared >= contact.noContactSquared) return;
+    double dist = std::sqrt(squared);
     if (dist == 0.0) dist = 1.0;
-    if (!(dist < ContactDistance(rule, s.Diameter, c.window.PenWidth()))) return;
+    if (!(dist < contact.distance)) return;
 
     const float vxi = s.VelX[i], vyi = s.VelY[i], vxj = s.VelX[j], vyj = s.VelY[j];
-    const float lengthSquared = F32(static_cast<double>(dx) * dx + static_cast<double>(dy) * dy);
+    const float lengthSquared = F32(squared);
     const double ti = static_cast<double>(dy) * vxi - static_cast<double>(dx) * vyi;
     const float nj = F32(static_cast<double>(dx) * vxj + static_cast<double>(dy) * vyj);
     const double tj = static_cast<double>(dy) * vxj - static_cast<double>(dx) * vyj;
@@ -95,12 +106,14 @@ void StepCollisions(SaverContext& c, const CollisionTraits& rule)
 {
     SaverState& s = c.s;
     const float gravity = F32(0.01 * s.Diameter);
+    // The pen width is fixed at start-up, so one reading serves the call.
+    const Contact contact = ContactOf(rule, s.Diameter, c.window.PenWidth());
     while (SweepBudgetLeft(s)) {
         const int n = CirclesInPlay(s);
         // Every circle moves before any velocity changes in this sweep.
         for (int i = 1; i <= n; ++i) MoveAndDraw(c, i);
         for (int i = 1; i <= n; ++i) {
-            for (int j = i + 1; j <= n; ++j) CollidePair(c, rule, i, j);
+            for (int j = i + 1; j <= n; ++j) CollidePair(s, contact, i, j);
             if (rule.gravity) s.VelY[i] = F32(static_cast<double>(s.VelY[i]) + gravity);
             WallStep(s, rule, i);
         }

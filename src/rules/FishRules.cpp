@@ -50,13 +50,14 @@ struct FishCall {
 };
 
 // Whether a candidate lies ahead of the circle's direction of travel: the
-// dot product rounded half to even to a 16-bit whole number is positive.
-// Products too large for 16 bits saturate, which keeps their sign.
+// dot product, rounded half to even to a whole number (AheadDot), is
+// positive. That holds exactly when the unrounded product exceeds 0.5 (0.5
+// itself rounds to 0), which also settles products beyond the 16-bit range
+// by their sign instead of letting them wrap.
 bool LiesAhead(float velX, float velY, float dx, float dy)
 {
-    const std::int16_t aheadDot =
-        RoundToInt16(static_cast<double>(velX) * dx + static_cast<double>(velY) * dy);
-    return aheadDot > 0;
+    const double aheadDot = static_cast<double>(velX) * dx + static_cast<double>(velY) * dy;
+    return aheadDot > 0.5;
 }
 
 struct Neighbour {
@@ -74,9 +75,15 @@ Neighbour FindNeighbour(SaverContext& c, FishCall& call, int i, int n)
         if (j == i) continue;
         const float dx = F32(static_cast<double>(s.PosX[j]) + s.VelX[j] - s.PosX[i]);
         const float dy = F32(static_cast<double>(s.PosY[j]) + s.VelY[j] - s.PosY[i]);
-        const double distance = std::sqrt(static_cast<double>(dx) * dx + static_cast<double>(dy) * dy);
-        const bool ahead = !call.rule.onlyNeighboursAhead || LiesAhead(s.VelX[i], s.VelY[i], dx, dy);
-        if (distance < near.dist && ahead) {
+        const double squared = static_cast<double>(dx) * dx + static_cast<double>(dy) * dy;
+        // The square of a float32 is exact in double and the square root is
+        // correctly rounded, so a candidate at or beyond the radius squared
+        // cannot have a distance below it: skip the root.
+        const double radius = near.dist;
+        if (squared >= radius * radius) continue;
+        if (call.rule.onlyNeighboursAhead && !LiesAhead(s.VelX[i], s.VelY[i], dx, dy)) continue;
+        const double distance = std::sqrt(squared);
+        if (distance < radius) {
             near.dist = F32(distance);
             near.index = j;
             call.nearDX = dx;
