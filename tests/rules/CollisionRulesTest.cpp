@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -33,6 +34,7 @@ struct PairCase {
     Vec at1, vel1, at2, vel2;
     Vec out1, out2;  // before the gravity step of Bound2
 };
+void PrintTo(const PairCase& k, std::ostream* os) { *os << k.name; }
 
 class CollisionPair : public ::testing::TestWithParam<PairCase> {};
 
@@ -83,6 +85,20 @@ INSTANTIATE_TEST_SUITE_P(
         PairCase{"SameCentre", StepBilliards, 1, {300, 300}, {1, 0}, {300, 300}, {-1, 0}, {1, 0}, {-1, 0}},
         PairCase{"SameCentreBound2", StepBound2, 1, {300, 300}, {1, 0}, {300, 300}, {-1, 0}, {1, 0}, {-1, 0}}),
     [](const auto& info) { return info.param.name; });
+
+TEST(CollisionRules, Bound2ContactDistanceStaysInDouble)
+{
+    // Diameter 1, pen width 1: 2.05 + 1 is 3.05 in double but 3.0499999523
+    // in float32; these centres lie 3.04999995280 apart, between the two.
+    TestRig rig;
+    rig.s.Diameter = 1.0f;
+    rig.s.Number = 2;
+    PlaceAfterMove(rig, 1, {10.0f, 10.0f}, {0.25f, 0});
+    PlaceAfterMove(rig, 2, {13.049999237060547f, 10.002089500427246f}, {-0.25f, 0});
+    StepBound2(rig.c);
+    EXPECT_LT(rig.s.VelX[1], 0.0f);
+    EXPECT_GT(rig.s.VelX[2], 0.0f);
+}
 
 TEST(CollisionRules, EachPairSeesTheVelocitiesTheEarlierPairsLeft)
 {
@@ -151,6 +167,7 @@ struct WallCase {
     Vec at, vel;
     Vec out;
 };
+void PrintTo(const WallCase& k, std::ostream* os) { *os << k.name; }
 
 // VelY after the gravity step of Bound2 with Diameter 10.
 float PlusGravity(float v) { return F32(static_cast<double>(v) + F32(0.01 * 10.0)); }

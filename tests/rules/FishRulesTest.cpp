@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -58,6 +59,7 @@ struct ResponseCase {
     Vec neighbourVel;
     Vec out;
 };
+void PrintTo(const ResponseCase& k, std::ostream* os) { *os << k.name; }
 
 class FishResponse : public ::testing::TestWithParam<ResponseCase> {};
 
@@ -186,6 +188,7 @@ struct WallCase {
     Vec at, vel;
     Vec out;
 };
+void PrintTo(const WallCase& k, std::ostream* os) { *os << k.name; }
 
 class FishWall : public ::testing::TestWithParam<WallCase> {};
 
