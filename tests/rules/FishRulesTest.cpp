@@ -132,6 +132,22 @@ TEST(FishRules, Fish2AheadTestRoundsTheDotProduct)
     }
 }
 
+TEST(FishRules, Fish2AheadTestBeyondSixteenBitsKeepsItsSign)
+{
+    // 8.5 * 4000 = 34000 does not fit 16 bits; the neighbour is still ahead
+    // and, 8 diameters away, pulls circle 1 by 1.
+    FishRig rig(StepFish2, 2);
+    rig.s.ScreenW = 8000;
+    rig.s.ScreenH = 8000;
+    rig.s.Diameter = 500.0f;
+    rig.s.FishSight = 1000;
+    rig.PlaceAtSteering(1, {2000, 4000}, {8.5f, 1});
+    rig.PlaceNeighbour(2, {6000, 4000}, {2, 1});
+    rig.Run();
+    EXPECT_EQ(rig.s.VelX[1], 9.5f);
+    EXPECT_EQ(rig.s.VelY[1], 1.0f);
+}
+
 TEST(FishRules, Fish2WithNoNeighbourChosenComparesWithCircleOne)
 {
     // Circle 1 sees circle 2 ahead, 100 below; S = 0 makes it subtract: (1, 1).
@@ -177,6 +193,22 @@ TEST(FishRules, FishSightZeroLeavesOnlyWallsCapAndFill)
         rig.Run();
         EXPECT_EQ(rig.s.VelX[1], 1.0f) << NameOf(step);
         EXPECT_EQ(rig.s.VelY[1], 2.0f) << NameOf(step);
+    }
+}
+
+TEST(FishRules, SightRadiusBeyondSixteenBitsDoesNotWrap)
+{
+    // FishSight 4000 on a very tall screen: a sight radius of 40000 pixels.
+    for (const Step step : {StepFish, StepFish2}) {
+        FishRig rig(step, 2);
+        rig.s.ScreenW = 8000;
+        rig.s.ScreenH = 8000;
+        rig.s.Diameter = 500.0f;
+        rig.s.FishSight = 4000;
+        rig.PlaceAtSteering(1, {3000, 3000}, {1.5f, 2});
+        rig.PlaceNeighbour(2, {4500, 3000}, {2, 1});  // between 2 and 10 diameters: attracts
+        rig.Run();
+        EXPECT_EQ(rig.s.VelX[1], step == StepFish ? 3.5f : 2.5f) << NameOf(step);
     }
 }
 
