@@ -21,13 +21,24 @@ struct CollisionTraits {
     bool topEdgeSendsDownAtOne;  // top edge sets VelY to 1 instead of reflecting
 };
 
-constexpr CollisionTraits kBilliards{2.0, true, false, false};
-constexpr CollisionTraits kBound2{2.05, false, true, true};
+constexpr CollisionTraits kBilliards{
+    .contactFactor = 2.0,
+    .contactInFloat32 = true,
+    .gravity = false,
+    .topEdgeSendsDownAtOne = false,
+};
+constexpr CollisionTraits kBound2{
+    .contactFactor = 2.05,
+    .contactInFloat32 = false,
+    .gravity = true,
+    .topEdgeSendsDownAtOne = true,
+};
 
-// Centre distance below which two circles touch, and a square beyond which
-// they certainly do not, so that most pairs need no square root: at or above
-// it the squared distance exceeds contact^2 and the correctly rounded root
-// cannot fall below the contact distance.
+// Centre distance below which two circles touch, and a squared distance at
+// or above which they certainly do not, so that most pairs need no square
+// root: it lies a hair above contact^2 (covering the rounding of that
+// square), so any squared distance there exceeds contact^2 exactly, and its
+// correctly rounded root cannot fall below the contact distance.
 struct Contact {
     double distance;
     double noContactSquared;

@@ -30,8 +30,22 @@ struct FishTraits {
     bool wallTurnsOtherComponent;
 };
 
-constexpr FishTraits kFish{false, false, 0.2, false, false, false};
-constexpr FishTraits kFish2{true, true, 0.1, true, true, true};
+constexpr FishTraits kFish{
+    .moveAllBeforeSteering = false,
+    .onlyNeighboursAhead = false,
+    .attractionGainOfLimit = 0.2,
+    .attractionSignFromHeading = false,
+    .wallPushScalesWithSize = false,
+    .wallTurnsOtherComponent = false,
+};
+constexpr FishTraits kFish2{
+    .moveAllBeforeSteering = true,
+    .onlyNeighboursAhead = true,
+    .attractionGainOfLimit = 0.1,
+    .attractionSignFromHeading = true,
+    .wallPushScalesWithSize = true,
+    .wallTurnsOtherComponent = true,
+};
 
 constexpr float kFishSpeedLimit = 10.0f;
 
@@ -56,8 +70,8 @@ struct FishCall {
 // by their sign instead of letting them wrap.
 bool LiesAhead(float velX, float velY, float dx, float dy)
 {
-    const double aheadDot = static_cast<double>(velX) * dx + static_cast<double>(velY) * dy;
-    return aheadDot > 0.5;
+    const double dot = static_cast<double>(velX) * dx + static_cast<double>(velY) * dy;
+    return dot > 0.5;
 }
 
 struct Neighbour {
