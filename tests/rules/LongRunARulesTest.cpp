@@ -60,6 +60,11 @@ struct LongRunCase {
     bool extreme;  // settings at the ends of the domain, chosen by seed
 };
 
+void PrintTo(const LongRunCase& k, std::ostream* out)
+{
+    *out << k.rule << (k.extreme ? " extreme " : " random ") << k.seed;
+}
+
 // The corners most likely to break the numbers: the largest circles on a
 // small screen with the widest pen, the smallest circles on a large screen.
 RunSettings ExtremeSettings(std::uint32_t seed)
