@@ -110,9 +110,9 @@ TEST_P(LongRunA, StateStaysFiniteAndNearTheScreen)
     RunStartup(c, store, r.screenW, r.screenH);
     ASSERT_EQ(s.RuleNo, RuleNumberOf(k.rule));
 
-    // Generous: a circle may overshoot an edge by about one step, and steps
-    // are bounded by the screen and circle size.
-    const float reach = 4.0f * static_cast<float>(std::max({r.screenW, r.screenH, static_cast<int>(r.diameter)}));
+    // Generous: a circle may overshoot an edge by about one step, and no step
+    // is longer than the screen or the circle size allows.
+    const float reach = 2.0f * static_cast<float>(std::max({r.screenW, r.screenH, static_cast<int>(r.diameter)}));
     for (int tick = 1; tick <= 10000; ++tick) {
         FrameTick(c);
         if (tick % 500 == 0) PeriodicChange(c);
