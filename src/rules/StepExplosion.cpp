@@ -12,7 +12,7 @@ namespace {
 float NextCoordinate(float pos, float vel) { return F32(static_cast<double>(pos) + vel); }
 
 // Wipes the window and throws all 20 circles, also those out of play, from one
-// random point at least a radius-half inside every edge. The order of the
+// random point at least half the radius inside every edge. The order of the
 // draws is fixed: burst x, burst y, then VelX before VelY of each circle.
 void Burst(SaverContext& c)
 {
