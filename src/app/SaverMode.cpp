@@ -11,6 +11,7 @@
 #include "platform/IniFileStore.h"
 #include "platform/qt/CursorCounter.h"
 #include "platform/qt/frmMalviSaver.h"
+#include "settings/Conversions.h"
 #include "settings/SettingsStore.h"
 
 namespace pellex {
@@ -48,6 +49,10 @@ int RunSaver()
         backend = std::make_unique<IniFileStore>(IniFileStore::DefaultPath());
         settings = std::make_unique<SettingsStore>(*backend);
         window = std::make_unique<frmMalviSaver>(screen, *settings);
+    } catch (const SettingConversionError& e) {
+        ShowCursor(true);
+        std::fprintf(stderr, "%s\n", e.what());  // the same words as the simulator's
+        return 1;
     } catch (const std::exception& e) {
         ShowCursor(true);
         std::fprintf(stderr, "pellexsaver: %s\n", e.what());

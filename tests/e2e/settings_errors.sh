@@ -33,17 +33,22 @@ done
 pass "a bad setting gives one line naming key and text, status 1"
 echo "  for example: $(cat "$WORK/saver.err")"
 
-# A settings file the store cannot read.
+# A settings file the store cannot read: one that is not INI, a folder.
+check_unreadable_store() {
+    start_saver /s
+    wait_exit "$SAVER_PID" 5
+    [ "$EXIT_STATUS" = 1 ] || fail "$1: status $EXIT_STATUS"
+    [ "$(wc -l <"$WORK/saver.err")" = 1 ] || fail "$1: message is not one line: $(cat "$WORK/saver.err")"
+    grep -qF "$STORE" "$WORK/saver.err" || fail "$1: the message does not name the file: $(cat "$WORK/saver.err")"
+    pointer_shown || fail "$1: the pointer is not visible"
+    echo "  for example: $(cat "$WORK/saver.err")"
+}
+printf '[Setting]\nthis line is no setting\n' >"$STORE"
+check_unreadable_store "a file that is not INI"
 rm -f "$STORE"
 mkdir -p "$STORE"
-start_saver /s
-wait_exit "$SAVER_PID" 5
-[ "$EXIT_STATUS" = 1 ] || fail "unreadable store: status $EXIT_STATUS"
-grep -q "PellexSaver" "$WORK/saver.err" ||
-    fail "unreadable store: the message does not name the file: $(cat "$WORK/saver.err")"
-pointer_shown || fail "unreadable store: the pointer is not visible"
-pass "an unreadable settings file gives a message naming it, status 1"
-echo "  for example: $(cat "$WORK/saver.err")"
+check_unreadable_store "a folder in place of the file"
+pass "a settings file that cannot be read gives a message naming it, status 1"
 
 sleep 0.2
 ! grep -q MapNotify "$WORK/xev.log" || fail "a window was mapped: $(grep -A2 MapNotify "$WORK/xev.log")"
