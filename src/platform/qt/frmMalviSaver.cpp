@@ -7,6 +7,7 @@
 #include <QRegion>
 #include <QScreen>
 
+#include "platform/qt/X11ScreenSaver.h"
 #include "saver/FrameDriver.h"
 #include "saver/PeriodicChange.h"
 #include "saver/Startup.h"
@@ -58,6 +59,7 @@ void frmMalviSaver::PlaceTopmost()
     setGeometry(screen()->geometry());
     create();
     presenter_ = X11Presenter::Create(*this);
+    ResetX11ScreenSaver();
     show();
     raise();
     requestActivate();
