@@ -59,8 +59,8 @@ void TickScheduler::Start()
     // steady_clock is CLOCK_MONOTONIC on Linux, the clock of the kernel timer.
     start_ = std::chrono::steady_clock::now();
     const auto first = std::chrono::duration_cast<std::chrono::nanoseconds>(start_.time_since_epoch()) + kTimerGranularity;
-    itimerspec spec{ToTimespec(kTimerGranularity), ToTimespec(first)};
-    ::timerfd_settime(timerFd_, TFD_TIMER_ABSTIME, &spec, nullptr);
+    itimerspec schedule{ToTimespec(kTimerGranularity), ToTimespec(first)};
+    ::timerfd_settime(timerFd_, TFD_TIMER_ABSTIME, &schedule, nullptr);
     stepsDue_ = stepsRun_ = 0;
     running_ = true;
 }
