@@ -175,28 +175,65 @@ TEST_F(IniFileStoreTest, ErrorMessageNamesTheFile)
     }
 }
 
-TEST_F(IniFileStoreTest, UnreadableFileIsAnError)
+// Runs check() in a child process without root's right to read and write
+// anything (as "nobody" when the tests run as root); the child's exit status
+// is 0 when check() returns true.
+template <typename Check>
+void ExpectAsUnprivileged(Check check)
 {
-    if (::geteuid() == 0) GTEST_SKIP() << "root reads any file";
-    fs::create_directories(file.parent_path());
-    WriteBytes(file, "[Setting]\nSpeed=1\n");
-    fs::permissions(file, fs::perms::none);
-    EXPECT_THROW(IniFileStore{file}, StoreError);
+    EXPECT_EXIT(
+        {
+            if (::geteuid() == 0 && (::setgid(65534) != 0 || ::setuid(65534) != 0)) std::_Exit(3);
+            std::_Exit(check() ? 0 : 1);
+        },
+        ::testing::ExitedWithCode(0), "");
 }
 
-TEST_F(IniFileStoreTest, FolderInPlaceOfTheFileIsAnError)
+TEST_F(IniFileStoreTest, UnreadableFileIsAnError)
+{
+    fs::create_directories(file.parent_path());
+    fs::permissions(dir, fs::perms::all);
+    fs::permissions(file.parent_path(), fs::perms::all);
+    WriteBytes(file, "[Setting]\nSpeed=1\n");
+    fs::permissions(file, fs::perms::none);
+    ExpectAsUnprivileged([&] {
+        try {
+            IniFileStore store(file);
+        } catch (const StoreError&) {
+            return true;
+        }
+        return false;
+    });
+}
+
+TEST_F(IniFileStoreTest, SomethingElseInPlaceOfTheFileIsAnError)
 {
     fs::create_directories(file);
-    EXPECT_THROW(IniFileStore{file}, StoreError);
+    EXPECT_THROW(IniFileStore{file}, StoreError) << "a folder";
+    fs::remove(file);
+    ASSERT_EQ(::mkfifo(file.c_str(), 0600), 0);
+    EXPECT_THROW(IniFileStore{file}, StoreError) << "a named pipe, which would block a reader";
 }
 
 TEST_F(IniFileStoreTest, UnwritableFolderFailsWithoutTouchingTheFile)
 {
-    if (::geteuid() == 0) GTEST_SKIP() << "root writes into any folder";
-    IniFileStore store(file);
-    store.Set("Speed", "1");
-    fs::permissions(file.parent_path(), fs::perms::owner_read | fs::perms::owner_exec);
-    EXPECT_THROW(store.Set("Speed", "2"), StoreError);
+    {
+        IniFileStore store(file);
+        store.Set("Speed", "1");
+    }
+    fs::permissions(dir, fs::perms::all);
+    fs::permissions(file, fs::perms::owner_read | fs::perms::owner_write | fs::perms::others_read);
+    fs::permissions(file.parent_path(), fs::perms::owner_all | fs::perms::others_read | fs::perms::others_exec);
+    if (::geteuid() != 0) fs::permissions(file.parent_path(), fs::perms::owner_read | fs::perms::owner_exec);
+    ExpectAsUnprivileged([&] {
+        try {
+            IniFileStore store(file);
+            store.Set("Speed", "2");
+        } catch (const StoreError&) {
+            return true;
+        }
+        return false;
+    });
     fs::permissions(file.parent_path(), fs::perms::owner_all);
     EXPECT_EQ(ReadBytes(file), "[Setting]\nSpeed=1\n");
     EXPECT_EQ(FilesBeside(), std::vector<std::string>{"PellexSaver.ini"});
