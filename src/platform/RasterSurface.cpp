@@ -21,7 +21,8 @@ void PixelRect::Unite(const PixelRect& other)
 RasterSurface::RasterSurface(int width, int height)
     : width_(std::max(width, 0)),
       height_(std::max(height, 0)),
-      pixels_(static_cast<std::size_t>(width_) * static_cast<std::size_t>(height_), ToPixel(kBlack))
+      pixels_(static_cast<std::size_t>(width_) * static_cast<std::size_t>(height_), ToPixel(kBlack)),
+      spans_(static_cast<std::size_t>(height_))
 {
 }
 
@@ -71,20 +72,32 @@ void RasterSurface::FillSpan(std::uint32_t* row, int from, int to, std::uint32_t
 
 namespace {
 
-// First and last pixel column whose centre lies strictly within half-width h
-// of cx, clamped to [lo, hi]; from > to when none.
-void SpanWithin(double cx, double h, int lo, int hi, int& from, int& to)
+// floor(v) and ceil(v) clamped to [lo, hi], for integer bounds. Clamping
+// first gives the same integer (floor and ceil are monotone and keep integers)
+// and lets a truncation replace the library call, which the drawing loop
+// would otherwise make four times per pixel row.
+inline int FloorClamped(double v, int lo, int hi)
 {
-    const double a = std::floor(cx - 0.5 - h) + 1.0;
-    const double b = std::ceil(cx - 0.5 + h) - 1.0;
-    from = static_cast<int>(std::clamp(a, static_cast<double>(lo) - 1.0, static_cast<double>(hi) + 1.0));
-    to = static_cast<int>(std::clamp(b, static_cast<double>(lo) - 1.0, static_cast<double>(hi) + 1.0));
-    from = std::max(from, lo);
-    to = std::min(to, hi);
+    v = std::min(std::max(v, static_cast<double>(lo)), static_cast<double>(hi));
+    const int i = static_cast<int>(v);  // towards zero
+    return i > v ? i - 1 : i;
+}
+
+inline int CeilClamped(double v, int lo, int hi)
+{
+    v = std::min(std::max(v, static_cast<double>(lo)), static_cast<double>(hi));
+    const int i = static_cast<int>(v);
+    return i < v ? i + 1 : i;
 }
 
 }  // namespace
 
+// An outline of radius r and pen width w covers, in the pixel row at vertical
+// distance dy from the centre, the columns whose centres lie strictly within
+// sqrt((r + w/2)^2 - dy^2) of the centre, less those strictly within
+// sqrt((r - w/2)^2 - dy^2). The row spans come first, in a loop without
+// branches that the processor can run several rows at a time; the fills
+// follow.
 void RasterSurface::DrawCircleOutline(float x, float y, float radius, Color color)
 {
     if (!std::isfinite(x) || !std::isfinite(y) || !std::isfinite(radius)) return;
@@ -104,27 +117,38 @@ void RasterSurface::DrawCircleOutline(float x, float y, float radius, Color colo
     const int top = static_cast<int>(std::max(rowTop, 0.0));
     const int bottom = static_cast<int>(std::min(rowBottom, height_ - 1.0));
 
-    const std::uint32_t pen = ToPixel(color);
-    PixelRect touched{width_, top, 0, top};
+    const double left = cx - 0.5;
+    RowSpan* spans = spans_.data();
     for (int py = top; py <= bottom; ++py) {
         const double dy = py + 0.5 - cy;
         const double t = outer2 - dy * dy;
-        if (t <= 0.0) continue;
-        int from = 0, to = -1;
-        SpanWithin(cx, std::sqrt(t), 0, width_ - 1, from, to);
-        if (from > to) continue;
-        std::uint32_t* row = pixels_.data() + static_cast<std::size_t>(py) * width_;
         const double ti = inner2 - dy * dy;
-        int innerFrom = 0, innerTo = -1;
-        if (ti > 0.0) SpanWithin(cx, std::sqrt(ti), from, to, innerFrom, innerTo);
-        if (innerFrom > innerTo) {
-            FillSpan(row, from, to, pen);
+        const double h = std::sqrt(std::max(t, 0.0));
+        const double hHole = std::sqrt(std::max(ti, 0.0));
+        RowSpan& sp = spans[py - top];
+        sp.from = FloorClamped(left - h, -1, width_ - 1) + 1;
+        sp.to = CeilClamped(left + h, 0, width_) - 1;
+        sp.holeFrom = FloorClamped(left - hHole, sp.from - 1, sp.to) + 1;
+        sp.holeTo = CeilClamped(left + hHole, sp.from, sp.to + 1) - 1;
+        sp.to = t > 0.0 ? sp.to : -1;
+        sp.holeTo = ti > 0.0 ? sp.holeTo : -1;
+        sp.holeFrom = ti > 0.0 ? sp.holeFrom : 0;
+    }
+
+    const std::uint32_t pen = ToPixel(color);
+    PixelRect touched{width_, top, 0, top};
+    for (int py = top; py <= bottom; ++py) {
+        const RowSpan& sp = spans[py - top];
+        if (sp.from > sp.to) continue;
+        std::uint32_t* row = pixels_.data() + static_cast<std::size_t>(py) * width_;
+        if (sp.holeFrom > sp.holeTo) {
+            FillSpan(row, sp.from, sp.to, pen);
         } else {
-            if (from <= innerFrom - 1) FillSpan(row, from, innerFrom - 1, pen);
-            if (innerTo + 1 <= to) FillSpan(row, innerTo + 1, to, pen);
+            if (sp.from <= sp.holeFrom - 1) FillSpan(row, sp.from, sp.holeFrom - 1, pen);
+            if (sp.holeTo + 1 <= sp.to) FillSpan(row, sp.holeTo + 1, sp.to, pen);
         }
-        touched.left = std::min(touched.left, from);
-        touched.right = std::max(touched.right, to + 1);
+        touched.left = std::min(touched.left, sp.from);
+        touched.right = std::max(touched.right, sp.to + 1);
         touched.bottom = py + 1;
     }
     dirty_.Unite(touched);

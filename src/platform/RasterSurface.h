@@ -51,9 +51,16 @@ public:
 private:
     void FillSpan(std::uint32_t* row, int from, int to, std::uint32_t pen);
 
+    // One pixel row of an outline: columns from..to less the hole
+    // holeFrom..holeTo; a range is empty when its end lies before its start.
+    struct RowSpan {
+        int from, to, holeFrom, holeTo;
+    };
+
     int width_;
     int height_;
     std::vector<std::uint32_t> pixels_;
+    std::vector<RowSpan> spans_;  // scratch of DrawCircleOutline, one per row
     std::int16_t penWidth_ = 1;
     int rasterOp_ = kRopCopyPen;
     Color backColor_ = kBlack;
