@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 
 #if defined(__GNUC__) && defined(__x86_64__)
 #include <immintrin.h>
@@ -127,8 +128,9 @@ struct Touched {
     int left, right, bottom;
 };
 
+template <typename SpanFill>
 [[gnu::always_inline]] inline Touched FillRows(std::uint32_t* pixels, int width, const RowSpans& spans, int top,
-                                               int bottom, std::uint32_t pen, bool mergeNot)
+                                               int bottom, std::uint32_t pen, bool mergeNot, SpanFill fill)
 {
     Touched t{width, 0, top};
     for (int py = top; py <= bottom; ++py) {
@@ -137,10 +139,10 @@ struct Touched {
         if (from > to) continue;
         std::uint32_t* row = pixels + static_cast<std::size_t>(py) * width;
         if (holeFrom > holeTo) {
-            FillSpan(row, from, to, pen, mergeNot);
+            fill(row, from, to, pen, mergeNot);
         } else {
-            if (from <= holeFrom - 1) FillSpan(row, from, holeFrom - 1, pen, mergeNot);
-            if (holeTo + 1 <= to) FillSpan(row, holeTo + 1, to, pen, mergeNot);
+            if (from <= holeFrom - 1) fill(row, from, holeFrom - 1, pen, mergeNot);
+            if (holeTo + 1 <= to) fill(row, holeTo + 1, to, pen, mergeNot);
         }
         t.left = std::min(t.left, from);
         t.right = std::max(t.right, to + 1);
@@ -157,7 +159,7 @@ void ComputeSpansPlain(const RowSpans& spans, int top, int bottom, const Outline
 Touched FillRowsPlain(std::uint32_t* pixels, int width, const RowSpans& spans, int top, int bottom,
                       std::uint32_t pen, bool mergeNot)
 {
-    return FillRows(pixels, width, spans, top, bottom, pen, mergeNot);
+    return FillRows(pixels, width, spans, top, bottom, pen, mergeNot, FillSpan);
 }
 
 #if defined(__GNUC__) && defined(__x86_64__)
@@ -229,11 +231,46 @@ Touched FillRowsPlain(std::uint32_t* pixels, int width, const RowSpans& spans, i
     for (; py <= bottom; ++py) ComputeSpan(spans, py - top, py, o);
 }
 
-// The same fills with 32-byte stores.
+// Eight pixels combined with the merge-not pen, kept opaque.
+[[PELLEX_AVX2]] inline __m256i MergePenNot8(__m256i pen, __m256i pixel)
+{
+    const __m256i notPixel = _mm256_xor_si256(pixel, _mm256_set1_epi32(-1));
+    return _mm256_or_si256(_mm256_set1_epi32(static_cast<int>(0xFF000000u)), _mm256_or_si256(pen, notPixel));
+}
+
+// A span in 32-byte stores: one chunk of eight pixels at each end, and the
+// aligned chunks between them. The chunks may overlap; those at the ends are
+// computed from the pixels as they were before the span and stored last, so
+// the merge-not pen still combines every pixel once.
+[[PELLEX_AVX2]] inline void FillSpanAvx2(std::uint32_t* row, int from, int to, std::uint32_t pen, bool mergeNot)
+{
+    if (to - from + 1 < 8) {
+        FillSpan(row, from, to, pen, mergeNot);
+        return;
+    }
+    const __m256i p = _mm256_set1_epi32(static_cast<int>(pen));
+    auto* first = reinterpret_cast<__m256i*>(row + from);
+    auto* last = reinterpret_cast<__m256i*>(row + to - 7);
+    const auto firstAddress = reinterpret_cast<std::uintptr_t>(first);
+    auto* chunk = reinterpret_cast<__m256i*>((firstAddress + 32) & ~std::uintptr_t{31});
+    auto* end = reinterpret_cast<__m256i*>(row + to + 1);
+    if (mergeNot) {
+        const __m256i head = MergePenNot8(p, _mm256_loadu_si256(first));
+        const __m256i tail = MergePenNot8(p, _mm256_loadu_si256(last));
+        for (; chunk + 1 <= end; ++chunk) _mm256_store_si256(chunk, MergePenNot8(p, _mm256_load_si256(chunk)));
+        _mm256_storeu_si256(first, head);
+        _mm256_storeu_si256(last, tail);
+    } else {
+        _mm256_storeu_si256(first, p);
+        for (; chunk + 1 <= end; ++chunk) _mm256_store_si256(chunk, p);
+        _mm256_storeu_si256(last, p);
+    }
+}
+
 [[gnu::target("avx2")]] Touched FillRowsAvx2(std::uint32_t* pixels, int width, const RowSpans& spans, int top,
                                              int bottom, std::uint32_t pen, bool mergeNot)
 {
-    return FillRows(pixels, width, spans, top, bottom, pen, mergeNot);
+    return FillRows(pixels, width, spans, top, bottom, pen, mergeNot, FillSpanAvx2);
 }
 
 bool HasAvx2()
@@ -276,7 +313,7 @@ void RasterSurface::DrawCircleOutline(float x, float y, float radius, Color colo
     const bool mergeNot = rasterOp_ == kRopMergePenNot;
     Touched t{};
 #ifdef PELLEX_HAS_AVX2_PATH
-    if (HasAvx2()) {
+    if (wideRegisters_ && HasAvx2()) {
         ComputeSpansAvx2(spans, top, bottom, o);
         t = FillRowsAvx2(pixels_.data(), width_, spans, top, bottom, pen, mergeNot);
     } else

@@ -50,6 +50,10 @@ public:
     // The pixel as a colour red + 256 * green + 65536 * blue.
     Color PixelAt(int x, int y) const;
 
+    // Draws without the processor's wide registers from now on. Both ways
+    // give the same pixels; the tests compare them.
+    void DisableWideRegisters() { wideRegisters_ = false; }
+
     // The part of the buffer changed since the last call.
     PixelRect TakeDirtyRect();
 
@@ -67,6 +71,7 @@ private:
     int rasterOp_ = kRopCopyPen;
     Color backColor_ = kBlack;
     PixelRect dirty_;
+    bool wideRegisters_ = true;
 };
 
 }  // namespace pellex

@@ -64,7 +64,9 @@ TEST(RasterSurface, OutlineCoversTheRingAndCombinesEachPixelOnce)
     // combined twice by one outline would be back to black.
     constexpr int W = 97, H = 61;
     for (const Circle& c : RandomCircles(400, W, H, 11)) {
+      for (bool wide : {true, false}) {
         RasterSurface surface(W, H);
+        if (!wide) surface.DisableWideRegisters();
         surface.SetRasterOp(kRopMergePenNot);
         surface.SetPenWidth(static_cast<std::int16_t>(c.pen));
         surface.DrawCircleOutline(c.x, c.y, c.r, kBlack);
@@ -79,6 +81,36 @@ TEST(RasterSurface, OutlineCoversTheRingAndCombinesEachPixelOnce)
         }
         surface.DrawCircleOutline(c.x, c.y, c.r, kBlack);
         ASSERT_EQ(CountDifferences(surface, RasterSurface::ToPixel(kBlack)), 0) << "the second draw undoes the first";
+      }
+    }
+}
+
+// The surface draws with the processor's wide registers where it has them;
+// the plain way must give the same pixels, bit for bit, and the same dirty
+// rectangles.
+TEST(RasterSurface, WideAndPlainDrawingGiveTheSamePixels)
+{
+    constexpr int W = 301, H = 203;
+    RasterSurface wide(W, H), plain(W, H);
+    plain.DisableWideRegisters();
+    std::vector<Circle> circles = RandomCircles(3000, W, H, 23);
+    for (const Circle& big : {Circle{150.3f, 100.7f, 140.0f, 30}, Circle{-500.0f, 90.0f, 640.2f, 7},
+                              Circle{150.0f, 100.0f, 1e6f, 32767}, Circle{1e7f, 1e7f, 1.41e7f, 3}}) {
+        circles.push_back(big);
+    }
+    for (std::size_t n = 0; n < circles.size(); ++n) {
+        const Circle& c = circles[n];
+        for (RasterSurface* s : {&wide, &plain}) {
+            s->SetPenWidth(static_cast<std::int16_t>(c.pen));
+            s->SetRasterOp(n % 3 ? kRopMergePenNot : kRopCopyPen);
+            s->DrawCircleOutline(c.x, c.y, c.r, static_cast<Color>(n * 0x2F1E3D));
+        }
+        const PixelRect a = wide.TakeDirtyRect(), b = plain.TakeDirtyRect();
+        ASSERT_EQ((std::vector<int>{a.left, a.top, a.right, a.bottom}),
+                  (std::vector<int>{b.left, b.top, b.right, b.bottom}))
+            << "circle " << n;
+        ASSERT_EQ(std::memcmp(wide.Pixels(), plain.Pixels(), sizeof(std::uint32_t) * W * H), 0)
+            << "circle " << n << " at " << c.x << "," << c.y << " r " << c.r << " pen " << c.pen;
     }
 }
 
@@ -127,6 +159,7 @@ TEST(RasterSurface, EraseInTheBackgroundColourRestoresEveryPixel)
     for (const auto& [rop, back] : {std::pair{kRopCopyPen, kBlack}, std::pair{kRopMergePenNot, kWhite}}) {
         for (unsigned seed = 1; seed <= 40; ++seed) {
             RasterSurface surface(W, H);
+            if (seed % 2) surface.DisableWideRegisters();
             surface.SetBackColor(back);
             surface.Clear();
             surface.SetRasterOp(rop);
