@@ -2,6 +2,7 @@
 // preview pictures, replays from a seed, and tests from outside.
 #include <QImage>
 
+#include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <memory>
@@ -39,6 +40,11 @@ std::string ReadWholeFile(const std::string& option, const std::string& path)
 void FillStore(const SimOptions& o, MemoryStore& store)
 {
     if (o.storeFile) {
+        // Unlike the saver's own file, a store named here must exist.
+        std::error_code ec;
+        if (!std::filesystem::is_regular_file(*o.storeFile, ec)) {
+            throw UsageError("--store: cannot read \"" + *o.storeFile + "\"");
+        }
         try {
             const IniFileStore file(*o.storeFile);
             for (const auto& [key, text] : file.Entries()) store.Set(key, text);
