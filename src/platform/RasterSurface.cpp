@@ -187,7 +187,7 @@ Touched FillRowsPlain(std::uint32_t* pixels, int width, const RowSpans& spans, i
 // The same spans four rows at a time. Every step is the plain version's
 // operation on four lanes (no fused multiply-add, exact sqrt, floor and ceil
 // of clamped values), so both give the same pixels.
-[[gnu::target("avx2")]] void ComputeSpansAvx2(const RowSpans& spans, int top, int bottom, const Outline& o)
+[[PELLEX_AVX2]] inline void ComputeSpansAvx2(const RowSpans& spans, int top, int bottom, const Outline& o)
 {
     const __m256d left = _mm256_set1_pd(o.cx - 0.5);
     const __m256d cy = _mm256_set1_pd(o.cy);
@@ -267,10 +267,26 @@ Touched FillRowsPlain(std::uint32_t* pixels, int width, const RowSpans& spans, i
     }
 }
 
-[[gnu::target("avx2")]] Touched FillRowsAvx2(std::uint32_t* pixels, int width, const RowSpans& spans, int top,
-                                             int bottom, std::uint32_t pen, bool mergeNot)
+// Spans and fills a few rows at a time, so that the processor works out the
+// next rows while the stores of the last ones drain.
+[[gnu::target("avx2")]] Touched DrawRowsAvx2(std::uint32_t* pixels, int width, const RowSpans& spans, int top,
+                                             int bottom, const Outline& o, std::uint32_t pen, bool mergeNot)
 {
-    return FillRows(pixels, width, spans, top, bottom, pen, mergeNot, FillSpanAvx2);
+    constexpr int kGroup = 8;
+    Touched all{width, 0, top};
+    for (int py = top; py <= bottom; py += kGroup) {
+        const int last = std::min(py + kGroup - 1, bottom);
+        const int k = py - top;
+        const RowSpans group{spans.from + k, spans.to + k, spans.holeFrom + k, spans.holeTo + k};
+        ComputeSpansAvx2(group, py, last, o);
+        const Touched t = FillRows(pixels, width, group, py, last, pen, mergeNot, FillSpanAvx2);
+        if (t.right > 0) {  // the group drew something
+            all.left = std::min(all.left, t.left);
+            all.right = std::max(all.right, t.right);
+            all.bottom = t.bottom;
+        }
+    }
+    return all;
 }
 
 bool HasAvx2()
@@ -314,8 +330,7 @@ void RasterSurface::DrawCircleOutline(float x, float y, float radius, Color colo
     Touched t{};
 #ifdef PELLEX_HAS_AVX2_PATH
     if (wideRegisters_ && HasAvx2()) {
-        ComputeSpansAvx2(spans, top, bottom, o);
-        t = FillRowsAvx2(pixels_.data(), width_, spans, top, bottom, pen, mergeNot);
+        t = DrawRowsAvx2(pixels_.data(), width_, spans, top, bottom, o, pen, mergeNot);
     } else
 #endif
     {
