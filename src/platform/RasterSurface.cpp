@@ -213,12 +213,16 @@ Touched FillRowsPlain(std::uint32_t* pixels, int width, const RowSpans& spans, i
         const __m256d hHole = _mm256_sqrt_pd(_mm256_and_pd(ti, inHole));
         const __m128i from = _mm_add_epi32(FloorClamped4(_mm256_sub_pd(left, h), minusOne, lastColumn), one);
         const __m128i to = _mm_sub_epi32(CeilClamped4(_mm256_add_pd(left, h), zero, width), one);
-        const __m256d fromD = _mm256_cvtepi32_pd(from);
-        const __m256d toD = _mm256_cvtepi32_pd(to);
-        const __m128i holeFrom = _mm_add_epi32(
-            FloorClamped4(_mm256_sub_pd(left, hHole), _mm256_sub_pd(fromD, _mm256_set1_pd(1.0)), toD), one);
-        const __m128i holeTo = _mm_sub_epi32(
-            CeilClamped4(_mm256_add_pd(left, hHole), fromD, _mm256_add_pd(toD, _mm256_set1_pd(1.0))), one);
+        // Clamping the hole first to the row and then, as integers, to the
+        // outer span gives what clamping it to the outer span gives, for
+        // every row with a span (from <= to); the others are not drawn.
+        const __m128i holeFrom = _mm_min_epi32(
+            _mm_max_epi32(_mm_add_epi32(FloorClamped4(_mm256_sub_pd(left, hHole), minusOne, lastColumn), one), from),
+            _mm_add_epi32(to, one));
+        const __m128i holeTo = _mm_min_epi32(
+            _mm_max_epi32(_mm_sub_epi32(CeilClamped4(_mm256_add_pd(left, hHole), zero, width), one),
+                          _mm_sub_epi32(from, one)),
+            to);
         const __m128i ringMask = Narrow(inRing);
         const __m128i holeMask = Narrow(inHole);
         const __m128i minusOneI = _mm_set1_epi32(-1);
