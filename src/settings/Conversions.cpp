@@ -109,7 +109,16 @@ std::optional<T> ParseAs(std::string_view text)
     return negative ? -value : value;
 }
 
-std::string Quoted(std::string_view text) { return "\"" + std::string(text) + "\""; }
+// Built piece by piece: GCC 12 warns falsely (-Wrestrict) about "\"" + text + "\"".
+std::string Quoted(std::string_view text)
+{
+    std::string quoted;
+    quoted.reserve(text.size() + 2);
+    quoted += '"';
+    quoted += text;
+    quoted += '"';
+    return quoted;
+}
 
 }  // namespace
 
