@@ -101,6 +101,29 @@ void RingThroughput(benchmark::State& state)
 }
 BENCHMARK(RingThroughput)->ArgName("rop")->Arg(kRopCopyPen)->Arg(kRopMergePenNot);
 
+// The same ring moving a few pixels per draw, as a circle of the saver does,
+// so that most of its rows are still in the cache from the draw before.
+void RingThroughputMoving(benchmark::State& state)
+{
+    RasterSurface surface(kWidth, kHeight);
+    surface.SetPenWidth(20);
+    surface.SetRasterOp(static_cast<int>(state.range(0)));
+    const double pixels = RingPixels(960.5f, 540.25f, 200.0f, 20);  // the same at every centre, within one or two
+    float x = 400.0f, y = 300.0f, vx = 3.7f, vy = 2.3f;
+    for (auto _ : state) {
+        surface.DrawCircleOutline(x, y, 200.0f, 0x336699);
+        benchmark::DoNotOptimize(surface.Pixels());
+        benchmark::ClobberMemory();
+        x += vx;
+        y += vy;
+        if (x < 220.0f || x > kWidth - 220.0f) vx = -vx;
+        if (y < 220.0f || y > kHeight - 220.0f) vy = -vy;
+    }
+    state.counters["pixels"] = benchmark::Counter(pixels * static_cast<double>(state.iterations()),
+                                                  benchmark::Counter::kIsRate);
+}
+BENCHMARK(RingThroughputMoving)->ArgName("rop")->Arg(kRopCopyPen)->Arg(kRopMergePenNot);
+
 // The yardstick: clearing a buffer of the same size with memset.
 void MemsetThroughput(benchmark::State& state)
 {

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "platform/IniFileStore.h"
+#include "settings/SettingsStore.h"
 
 namespace pellex::test {
 namespace {
@@ -77,6 +78,18 @@ TEST_F(IniFileStoreTest, MissingFileIsAnEmptyStoreAndTheFirstWriteCreatesIt)
     EXPECT_EQ(again.Get("Speed"), "2.5");
     EXPECT_EQ(again.Get("Rule"), "Fish2");
     EXPECT_EQ(again.Get("Number"), std::nullopt);
+}
+
+TEST_F(IniFileStoreTest, FirstRunDefaultsLandInTheFileInTheirOrder)
+{
+    IniFileStore store(file);
+    SettingsStore settings(store);
+    settings.WriteDefaultSettings();
+    EXPECT_EQ(ReadBytes(file),
+              "[Setting]\nLineWidth=3\nDiameter=10\nSpeed=20\nNumber=5\nRStep=11\nGStep=13\nBStep=17\n"
+              "OverDraw=1\nRule=Gravitation\nDrawMode=1\nChangeMode=1\nInit=Initialized\n");
+    EXPECT_EQ(SettingsStore(store).ReadSetting("ChangeAngle"), "1");
+    EXPECT_EQ(FilesBeside(), std::vector<std::string>{"PellexSaver.ini"});
 }
 
 TEST_F(IniFileStoreTest, TextsComeBackAsWritten)
