@@ -122,12 +122,13 @@ inline void FillSpan(std::uint32_t* row, int from, int to, std::uint32_t pen, bo
     }
 }
 
-// Fills the spans of rows top..bottom of the buffer and returns the columns
-// touched as [left, right) with the last row touched.
+// The columns [left, right) and the rows up to bottom (exclusive) that a
+// drawing changed.
 struct Touched {
     int left, right, bottom;
 };
 
+// Fills the spans of rows top..bottom of the buffer, one span at a time.
 template <typename SpanFill>
 [[gnu::always_inline]] inline Touched FillRows(std::uint32_t* pixels, int width, const RowSpans& spans, int top,
                                                int bottom, std::uint32_t pen, bool mergeNot, SpanFill fill)
