@@ -14,7 +14,9 @@ namespace pellex {
 // cost that does not grow with the number of outlines.
 class DirtyTiles {
 public:
-    static constexpr int kTileSize = 32;
+    // Small enough that a ring of the default size marks not much more than
+    // itself, large enough that a tick needs few requests to the X server.
+    static constexpr int kTileSize = 16;
 
     DirtyTiles(int width, int height);
 
