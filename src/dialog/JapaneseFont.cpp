@@ -26,14 +26,4 @@ QFont JapaneseGothicFont(qreal pointSize, bool bold)
     return font;
 }
 
-QFont WithJapaneseFallback(QFont font)
-{
-    InstallJapaneseGothicSubstitutes();
-    QStringList families = font.families();
-    if (families.isEmpty()) families << font.family();
-    if (!families.contains(JapaneseGothicFamily())) families << JapaneseGothicFamily();
-    font.setFamilies(families);
-    return font;
-}
-
 }  // namespace pellex

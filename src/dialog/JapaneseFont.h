@@ -14,8 +14,4 @@ void InstallJapaneseGothicSubstitutes();
 // The design face at the given size.
 QFont JapaneseGothicFont(qreal pointSize, bool bold);
 
-// The given font with the design face as the fallback for the glyphs (kana,
-// kanji, full-width letters) that the font itself lacks.
-QFont WithJapaneseFallback(QFont font);
-
 }  // namespace pellex

@@ -45,6 +45,21 @@ QComboBox* MakeBox(QWidget* parent, const QString& name)
     return box;
 }
 
+// Shows the greyed state a stored 2 asks for, but the user only checks and
+// unchecks: a click on the greyed box checks it.
+class GreyableCheckBox : public QCheckBox {
+public:
+    using QCheckBox::QCheckBox;
+
+protected:
+    void nextCheckState() override
+    {
+        const Qt::CheckState next = checkState() == Qt::Checked ? Qt::Unchecked : Qt::Checked;
+        setTristate(false);
+        setCheckState(next);
+    }
+};
+
 template <typename Widget>
 Widget* MakeWidget(QWidget* parent, const QString& name, const QString& caption)
 {
@@ -118,8 +133,10 @@ QRect frmSetting::FormTwipRect(int left, int top, int width, int height) const
 void frmSetting::BuildControls()
 {
     setObjectName(QStringLiteral("frmSetting"));
-    // Kana, kanji and full-width captions need a Japanese face.
-    setFont(WithJapaneseFallback(font()));
+    // The design face at the usual dialog size is the dialog's default font:
+    // the captions without a font of their own then fit their places, and
+    // the kana, kanji and full-width captions render.
+    setFont(JapaneseGothicFont(9, false));
 
     menuBar = new QMenuBar(this);
     menuBar->setObjectName(QStringLiteral("menuBar"));
@@ -193,15 +210,17 @@ void frmSetting::BuildControls()
     place(cboStep[1], 1200, 1800, 975, 360);
     place(cboStep[2], 2160, 1800, 975, 360);
 
-    chkOverDraw = MakeWidget<QCheckBox>(this, QStringLiteral("chkOverDraw"), QStringLiteral("OverDraw"));
+    chkOverDraw = MakeWidget<GreyableCheckBox>(this, QStringLiteral("chkOverDraw"), QStringLiteral("OverDraw"));
     chkOverDraw->setChecked(true);
     place(chkOverDraw, 120, 2400, 1065, 330);
-    chkChangeAngle = MakeWidget<QCheckBox>(this, QStringLiteral("chkChangeAngle"), QStringLiteral("Change Angle"));
+    chkChangeAngle =
+        MakeWidget<GreyableCheckBox>(this, QStringLiteral("chkChangeAngle"), QStringLiteral("Change Angle"));
     place(chkChangeAngle, 1560, 2400, 1695, 255);
-    // A stored 2 shows greyed, which makes the box tristate; the user only
-    // checks and unchecks, so a click on the greyed box checks it.
+    // This style draws a wider check mark than the layout allows for: give a
+    // caption that would be cut off the room it needs, to the right, where
+    // the row has space.
     for (QCheckBox* box : {chkOverDraw, chkChangeAngle}) {
-        connect(box, &QCheckBox::pressed, box, [box] { box->setTristate(false); });
+        box->resize(qMax(box->width(), box->sizeHint().width()), box->height());
     }
 
     frameDrawMode = MakeWidget<QGroupBox>(this, QStringLiteral("frameDrawMode"), QStringLiteral("ドローモード"));
