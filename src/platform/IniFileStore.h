@@ -2,6 +2,7 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/StoreBackend.h"
@@ -27,6 +28,9 @@ public:
     // Throws StoreError when the file cannot be written (the old file then
     // stays as it was) or the text holds a line break.
     void Set(const std::string& key, const std::string& text) override;
+
+    // Every key of the section with its text, in file order.
+    std::vector<std::pair<std::string, std::string>> Entries() const;
 
     const std::filesystem::path& File() const { return file_; }
 

@@ -114,7 +114,7 @@ std::string Quoted(std::string_view text) { return "\"" + std::string(text) + "\
 }  // namespace
 
 SettingConversionError::SettingConversionError(std::string key, std::string text, const std::string& why)
-    : std::runtime_error("setting \"" + key + "\" holds " + Quoted(text) + ", " + why),
+    : std::runtime_error("PellexSaver: the stored setting \"" + key + "\" holds " + Quoted(text) + ", " + why),
       key_(std::move(key)),
       text_(std::move(text))
 {

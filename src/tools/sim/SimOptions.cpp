@@ -1,0 +1,78 @@
+#include "tools/sim/SimOptions.h"
+
+#include <charconv>
+
+namespace pellex::sim {
+
+namespace {
+
+[[noreturn]] void Bad(const std::string& option, const std::string& what)
+{
+    throw UsageError(option + ": " + what);
+}
+
+std::int64_t WholeNumber(const std::string& option, const std::string& text, std::int64_t lo, std::int64_t hi)
+{
+    std::int64_t value = 0;
+    const char* last = text.data() + text.size();
+    const auto [end, ec] = std::from_chars(text.data(), last, value);
+    if (text.empty() || end != last || ec != std::errc{} || value < lo || value > hi) {
+        Bad(option, "expects a whole number from " + std::to_string(lo) + " to " + std::to_string(hi) + ", got \"" +
+                        text + "\"");
+    }
+    return value;
+}
+
+void ParseScreen(const std::string& text, SimOptions& o)
+{
+    const std::size_t x = text.find('x');
+    if (x == std::string::npos) Bad("--screen", "expects WIDTHxHEIGHT, e.g. 1920x1080, got \"" + text + "\"");
+    o.screenW = static_cast<int>(WholeNumber("--screen", text.substr(0, x), 1, 32767));
+    o.screenH = static_cast<int>(WholeNumber("--screen", text.substr(x + 1), 1, 32767));
+    if (static_cast<std::int64_t>(o.screenW) * o.screenH > kMaxScreenPixels) {
+        Bad("--screen", "\"" + text + "\" is larger than " + std::to_string(kMaxScreenPixels) + " pixels");
+    }
+}
+
+}  // namespace
+
+SimOptions ParseSimOptions(const std::vector<std::string>& args)
+{
+    SimOptions o;
+    for (std::size_t k = 0; k < args.size(); ++k) {
+        const std::string& option = args[k];
+        const auto value = [&]() -> const std::string& {
+            if (k + 1 >= args.size()) Bad(option, "needs a value");
+            return args[++k];
+        };
+        if (option == "--store") {
+            o.storeFile = value();
+        } else if (option == "--set") {
+            const std::string& kv = value();
+            const std::size_t eq = kv.find('=');
+            if (eq == std::string::npos || eq == 0) Bad("--set", "expects KEY=VALUE, got \"" + kv + "\"");
+            o.sets.emplace_back(kv.substr(0, eq), kv.substr(eq + 1));
+        } else if (option == "--screen") {
+            ParseScreen(value(), o);
+        } else if (option == "--seed") {
+            o.seed = static_cast<std::uint32_t>(WholeNumber("--seed", value(), 0, 4294967295LL));
+        } else if (option == "--ticks") {
+            o.ticks = WholeNumber("--ticks", value(), 0, INT64_MAX);
+        } else if (option == "--periodic-every") {
+            o.periodicEvery = WholeNumber("--periodic-every", value(), 0, INT64_MAX);
+        } else if (option == "--load-state") {
+            o.loadStateFile = value();
+        } else if (option == "--trace") {
+            o.traceFile = value();
+        } else if (option == "--ops") {
+            o.ops = true;
+        } else if (option == "--png") {
+            o.pngFile = value();
+        } else {
+            Bad(option, "unknown option");
+        }
+    }
+    return o;
+}
+
+}  // namespace pellex::sim

@@ -1,0 +1,104 @@
+#include "tools/sim/Trace.h"
+
+#include <charconv>
+#include <cmath>
+
+#include "tools/sim/StateFields.h"
+
+namespace pellex::sim {
+
+std::string FormatFloat(float v)
+{
+    if (std::isnan(v)) return "\"NaN\"";
+    if (std::isinf(v)) return v > 0 ? "\"Infinity\"" : "\"-Infinity\"";
+    char buf[32];
+    const auto res = std::to_chars(buf, buf + sizeof buf, v);
+    return std::string(buf, res.ptr);
+}
+
+namespace {
+
+std::string JsonString(const std::string& text)
+{
+    std::string out = "\"";
+    for (const char ch : text) {
+        const auto u = static_cast<unsigned char>(ch);
+        if (ch == '"' || ch == '\\') {
+            out += '\\';
+            out += ch;
+        } else if (u < 0x20) {
+            static const char* hex = "0123456789abcdef";
+            out += "\\u00";
+            out += hex[u >> 4];
+            out += hex[u & 15];
+        } else {
+            out += ch;
+        }
+    }
+    return out + "\"";
+}
+
+template <typename Cells, typename Format>
+void WriteCells(std::ostream& out, const Cells& cells, Format format)
+{
+    out << '[';
+    for (int i = 1; i <= kMaxCircles; ++i) out << (i > 1 ? "," : "") << format(cells[i]);
+    out << ']';
+}
+
+void WriteField(std::ostream& out, const StateField& f, const SaverState& s, const Surface& window)
+{
+    using T = StateField::Type;
+    switch (f.type) {
+        case T::Int16: out << s.*f.int16; break;
+        case T::Float: out << FormatFloat(s.*f.real); break;
+        case T::ColorValue: out << s.*f.color; break;
+        case T::FloatCells: WriteCells(out, s.*f.floatCells, FormatFloat); break;
+        case T::ColorCells: WriteCells(out, s.*f.colorCells, [](Color c) { return std::to_string(c); }); break;
+        case T::PenWidth: out << window.PenWidth(); break;
+        case T::RasterOp: out << window.RasterOp(); break;
+        case T::BackColor: out << window.BackColor(); break;
+    }
+}
+
+void WriteOp(std::ostream& out, const DrawOp& op)
+{
+    if (op.kind == DrawOp::Kind::Clear) {
+        out << "[\"clear\"]";
+        return;
+    }
+    out << "[\"circle\"," << FormatFloat(op.x) << ',' << FormatFloat(op.y) << ',' << FormatFloat(op.radius) << ','
+        << op.color << ']';
+}
+
+}  // namespace
+
+void WriteTraceLine(std::ostream& out, std::int64_t tick, const SaverState& s, const Surface& window,
+                    const std::map<std::string, std::string>* store, const std::vector<DrawOp>* ops)
+{
+    out << "{\"tick\":" << tick;
+    for (const StateField& f : StateFields()) {
+        out << ",\"" << f.name << "\":";
+        WriteField(out, f, s, window);
+    }
+    if (store) {
+        out << ",\"store\":{";
+        bool first = true;
+        for (const auto& [key, text] : *store) {
+            out << (first ? "" : ",") << JsonString(key) << ':' << JsonString(text);
+            first = false;
+        }
+        out << '}';
+    }
+    if (ops) {
+        out << ",\"ops\":[";
+        for (std::size_t k = 0; k < ops->size(); ++k) {
+            if (k) out << ',';
+            WriteOp(out, (*ops)[k]);
+        }
+        out << ']';
+    }
+    out << "}\n";
+}
+
+}  // namespace pellex::sim
