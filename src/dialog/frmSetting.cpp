@@ -70,8 +70,6 @@ Widget* MakeWidget(QWidget* parent, const QString& name, const QString& caption)
 
 void FillWithNumbers(const std::initializer_list<QComboBox*>& boxes, int last)
 {
-    // One number at a time across the boxes, as the lists have always been
-    // filled; the order shows nowhere but costs nothing.
     for (int i = 1; i <= last; ++i) {
         for (QComboBox* box : boxes) box->addItem(QString::number(i));
     }
