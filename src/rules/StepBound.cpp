@@ -1,9 +1,52 @@
+#include <cmath>
+
 #include "rules/Rules.h"
-#include "saver/StepStandard.h"
+#include "saver/MoveAndDraw.h"
+#include "saver/Numeric.h"
+#include "saver/StepBudget.h"
 
 namespace pellex {
 
-// Not written yet: moves like "Standard" meanwhile.
-void StepBound(SaverContext& c) { StepStandard(c); }
+namespace {
+
+// Where a coordinate will be after the next move, as the float32 the move stores.
+float NextCoordinate(float pos, float vel) { return F32(static_cast<double>(pos) + vel); }
+
+}  // namespace
+
+// Rule 2, "Bound": constant fall, elastic side walls and floor; a circle that
+// would rise past the top is sent down at a crawl of 1 instead of bouncing,
+// which keeps the bounce heights from building up. Counts circle steps.
+void StepBound(SaverContext& c)
+{
+    SaverState& s = c.s;
+    const double half = 0.5 * static_cast<double>(s.Diameter);
+    const float fallAccel = F32(0.01 * static_cast<double>(s.Diameter));
+    const float low = F32(half);
+    const float highX = F32(s.ScreenW - half);
+    const float highY = F32(s.ScreenH - half);
+    while (CircleStepBudgetLeft(s)) {
+        const int n = CirclesInPlay(s);
+        for (int i = 1; i <= n; ++i) {
+            MoveAndDraw(c, i);
+            s.VelY[i] = F32(static_cast<double>(s.VelY[i]) + fallAccel);
+
+            const float nx = NextCoordinate(s.PosX[i], s.VelX[i]);
+            if (nx < low) {
+                s.VelX[i] = std::fabs(s.VelX[i]);
+            } else if (nx > highX) {
+                s.VelX[i] = -std::fabs(s.VelX[i]);
+            }
+
+            const float ny = NextCoordinate(s.PosY[i], s.VelY[i]);
+            if (ny < low) {
+                s.VelY[i] = 1.0f;
+            } else if (ny > highY) {
+                s.VelY[i] = -std::fabs(s.VelY[i]);
+            }
+            CountStep(s);
+        }
+    }
+}
 
 }  // namespace pellex

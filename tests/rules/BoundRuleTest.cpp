@@ -1,0 +1,150 @@
+#include <gtest/gtest.h>
+
+#include "rules/Rules.h"
+#include "saver/FrameDriver.h"
+#include "saver/Numeric.h"
+#include "support/TestRig.h"
+
+namespace pellex::test {
+namespace {
+
+struct BoundRig : TestRig {
+    BoundRig() { s.RuleNo = 2; }
+};
+
+struct SweepCase {
+    int number, speed;
+    int movesPerCircle;
+};
+
+class BoundSweeps : public ::testing::TestWithParam<SweepCase> {};
+
+// Circle steps are counted, but the budget is only looked at between sweeps.
+TEST_P(BoundSweeps, WholeSweepsUntilTheStepBudgetIsSpent)
+{
+    const SweepCase k = GetParam();
+    BoundRig rig;
+    rig.s.Number = static_cast<std::int16_t>(k.number);
+    rig.s.Speed = static_cast<std::int16_t>(k.speed);
+    for (int i = 1; i <= kMaxCircles; ++i) rig.Place(i, 400.0f, 300.0f, 0.0f, 0.0f);
+    StepBound(rig.c);
+    EXPECT_EQ(rig.CirclesDrawn(), k.number * k.movesPerCircle);
+    EXPECT_EQ(rig.s.StepCount, k.number * k.movesPerCircle);
+    FrameTick(rig.c);
+    EXPECT_EQ(rig.s.StepCount, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Budget, BoundSweeps,
+                         ::testing::Values(SweepCase{1, 5, 5}, SweepCase{20, 1, 1}, SweepCase{20, 50, 3},
+                                           SweepCase{3, 20, 7}, SweepCase{5, 0, 0}, SweepCase{5, -4, 0}));
+
+TEST(BoundRule, NumberOutsideItsDomainStillEndsTheTick)
+{
+    BoundRig rig;
+    rig.s.Speed = 30;
+    rig.s.Number = 0;
+    FrameTick(rig.c);
+    EXPECT_EQ(rig.CirclesDrawn(), 0);
+
+    rig.s.Number = -3;
+    FrameTick(rig.c);
+    EXPECT_EQ(rig.CirclesDrawn(), 0);
+
+    rig.s.Number = 25;  // no cells past 20: two sweeps of 20 circles spend the budget of 30
+    StepBound(rig.c);
+    EXPECT_EQ(rig.CirclesDrawn(), 40);
+    EXPECT_EQ(rig.s.StepCount, 40);
+}
+
+struct WallCase {
+    const char* name;
+    float diameter;
+    float x, y, vx, vy;  // before the step
+    float wantVx, wantVy;
+};
+
+class BoundWalls : public ::testing::TestWithParam<WallCase> {};
+
+// Each case makes one step of one circle on 800x600; the fall is added before
+// the walls are tested. Diameter 50 gives a fall of exactly 0.5 per step.
+TEST_P(BoundWalls, LookOneStepAhead)
+{
+    const WallCase k = GetParam();
+    BoundRig rig;
+    rig.s.Diameter = k.diameter;
+    rig.window.SetPenWidth(40);  // the walls are inset by the radius only
+    rig.Place(1, k.x, k.y, k.vx, k.vy);
+    FrameTick(rig.c);
+    EXPECT_EQ(rig.s.PosX[1], F32(static_cast<double>(k.x) + k.vx));
+    EXPECT_EQ(rig.s.PosY[1], F32(static_cast<double>(k.y) + k.vy));
+    EXPECT_EQ(rig.s.VelX[1], k.wantVx);
+    EXPECT_EQ(rig.s.VelY[1], k.wantVy);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Edges, BoundWalls,
+    ::testing::Values(
+        // Side walls, inset by half the radius (25): reflect towards the inside.
+        WallCase{"LeftTurns", 50, 40, 300, -8, 0, 8, 0.5f},
+        WallCase{"LeftKeepsInwardVelocity", 50, 20, 300, 2, 0, 2, 0.5f},
+        WallCase{"LeftExactlyOnBound", 50, 45, 300, -10, 0, -10, 0.5f},
+        WallCase{"RightTurns", 50, 760, 300, 8, 0, -8, 0.5f},
+        WallCase{"RightKeepsInwardVelocity", 50, 780, 300, -2, 0, -2, 0.5f},
+        WallCase{"RightExactlyOnBound", 50, 755, 300, 10, 0, 10, 0.5f},
+        // The top sends the circle down at 1, whatever its speed was.
+        WallCase{"TopSetsOne", 50, 400, 60, 0, -30, 0, 1.0f},
+        WallCase{"TopExactlyOnBound", 50, 400, 60, 0, -17.75f, 0, -17.25f},
+        // The floor keeps the speed.
+        WallCase{"FloorKeepsSpeed", 50, 400, 563, 0, 7, 0, -7.5f},
+        WallCase{"FloorKeepsRisingVelocity", 50, 400, 590, 0, -3, 0, -2.5f},
+        WallCase{"FloorExactlyOnBound", 50, 400, 560.5f, 0, 7, 0, 7.5f},
+        WallCase{"SmallCircleNearCorner", 2, 3, 3, -1.5f, -1.5f, 1.5f, 1.0f}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(BoundRule, FallAccelerationIsAHundredthOfTheRadiusInFloat32)
+{
+    BoundRig rig;
+    rig.s.Diameter = 30.0f;
+    rig.s.Speed = 3;
+    rig.Place(1, 400.0f, 100.0f, 0.0f, 0.0f);
+    StepBound(rig.c);
+    const float g = 0.3f;  // 0.01 * 30 rounded to float32
+    const float v1 = g;
+    const float v2 = F32(static_cast<double>(v1) + g);
+    const float v3 = F32(static_cast<double>(v2) + g);
+    EXPECT_EQ(rig.s.VelY[1], v3);
+    EXPECT_EQ(rig.s.PosY[1], F32(F32(100.0 + v1) + static_cast<double>(v2)));
+}
+
+TEST(BoundRule, AfterTheTopTheFallIsAddedToOne)
+{
+    BoundRig rig;  // Diameter 10: top bound 5, fall 0.1 in float32
+    rig.s.Speed = 2;
+    rig.Place(1, 400.0f, 40.0f, 0.0f, -30.0f);
+    StepBound(rig.c);
+    EXPECT_EQ(rig.s.PosY[1], 11.0f);
+    EXPECT_EQ(rig.s.VelY[1], F32(1.0 + static_cast<double>(0.1f)));
+}
+
+TEST(BoundRule, DrawsEachCircleAtItsNewPositionInTurn)
+{
+    BoundRig rig;
+    rig.s.Number = 2;
+    rig.s.Speed = 2;
+    rig.s.OverDraw = 0;
+    rig.s.EraseColor = kBlack;
+    rig.s.CircleColor[1] = 0x0000FF;
+    rig.s.CircleColor[2] = 0x00FF00;
+    rig.s.ChangeMode = kModeConst;
+    rig.Place(1, 100.0f, 100.0f, 2.0f, 0.0f);
+    rig.Place(2, 200.0f, 200.0f, -2.0f, 0.0f);
+    StepBound(rig.c);
+    const std::vector<DrawOp> want{
+        {DrawOp::Kind::Circle, 100, 100, 10, kBlack}, {DrawOp::Kind::Circle, 102, 100, 10, 0x0000FF},
+        {DrawOp::Kind::Circle, 200, 200, 10, kBlack}, {DrawOp::Kind::Circle, 198, 200, 10, 0x00FF00},
+    };
+    EXPECT_EQ(rig.window.Ops(), want);
+}
+
+}  // namespace
+}  // namespace pellex::test
