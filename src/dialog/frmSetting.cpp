@@ -27,7 +27,7 @@ namespace {
 // The layout is drawn in twips, 1/1440 inch.
 constexpr double kTwipsPerInch = 1440.0;
 
-const QString kNotAWholeNumber = QStringLiteral("which is not a whole number from -32768 to 32767");
+const QString kNotANumberInRange = QStringLiteral("which is not a number from -32768 to 32767");
 
 std::optional<int> BoxValue(const QString& text) { return TextToInt16(text.toStdString()); }
 
@@ -287,7 +287,7 @@ void frmSetting::Load()
         const auto value = BoxValue(text);
         if (!value) {
             loadProblems_ << QStringLiteral("The stored setting %1 holds %2, %3; the dialog shows its initial choice.")
-                                 .arg(QString::fromLatin1(key), Quoted(text), kNotAWholeNumber);
+                                 .arg(QString::fromLatin1(key), Quoted(text), kNotANumberInRange);
         }
         return value;
     };
@@ -350,7 +350,7 @@ bool frmSetting::AllBoxesAreNumbers()
     for (const NumericBox& b : NumericBoxes()) {
         if (BoxValue(b.box->currentText())) continue;
         complaints << QStringLiteral("The box %1 holds %2, %3.").arg(Quoted(b.name), Quoted(b.box->currentText()),
-                                                                     kNotAWholeNumber);
+                                                                     kNotANumberInRange);
         if (!first) first = b.box;
     }
     if (!first) return true;
