@@ -45,7 +45,19 @@ ParsedLine Parse(std::string_view line)
     if (eq == std::string_view::npos || eq == 0) return {LineKind::Invalid, {}, {}};
     const std::string_view key = TrimBlanks(t.substr(0, eq));
     if (key.empty()) return {LineKind::Invalid, {}, {}};
-    return {LineKind::Entry, key, TrimBlanks(t.substr(eq + 1))};
+    std::string_view value = TrimBlanks(t.substr(eq + 1));
+    if (value.size() >= 2 && value.front() == '"' && value.back() == '"') value = value.substr(1, value.size() - 2);
+    return {LineKind::Entry, key, value};
+}
+
+// Blanks around a value would be trimmed when it is read back, and a value in
+// quotes would lose them: such texts are written in an extra pair of quotes.
+std::string EntryLine(const std::string& key, const std::string& text)
+{
+    const bool blankEdge = !text.empty() && (text.front() == ' ' || text.front() == '\t' || text.back() == ' ' ||
+                                             text.back() == '\t');
+    const bool quoted = text.size() >= 2 && text.front() == '"' && text.back() == '"';
+    return key + "=" + (blankEdge || quoted ? "\"" + text + "\"" : text);
 }
 
 std::string ErrnoText(int err) { return std::generic_category().message(err); }
@@ -178,8 +190,11 @@ std::vector<std::pair<std::string, std::string>> IniFileStore::Entries() const
 
 void IniFileStore::Set(const std::string& key, const std::string& text)
 {
-    if (text.find_first_of("\r\n") != std::string::npos || key.find_first_of("\r\n=[]") != std::string::npos) {
-        throw StoreError("the setting \"" + key + "\" cannot be stored: its text holds a line break");
+    // A line break or a NUL would make the file unreadable for every later run.
+    const std::string_view breaking("\r\n\0", 3);
+    if (text.find_first_of(breaking) != std::string::npos || key.find_first_of(breaking) != std::string::npos ||
+        key.find_first_of("=[]") != std::string::npos) {
+        throw StoreError("the setting \"" + key + "\" cannot be stored: its text holds a line break or a NUL");
     }
     // Another program (the dialog, an editor) may have changed the file since
     // it was read: start from what is on disk now.
@@ -189,7 +204,7 @@ void IniFileStore::Set(const std::string& key, const std::string& text)
     std::vector<std::string> lines = ReadLines(target);
     Validate(lines, target);
 
-    const std::string entry = key + "=" + text;
+    const std::string entry = EntryLine(key, text);
     bool inSection = false;
     std::optional<std::size_t> sectionEnd;  // one past the last line of our section
     std::optional<std::size_t> lastMatch;

@@ -13,6 +13,15 @@ struct PixelRect {
     void Unite(const PixelRect& other);
 };
 
+// The pixel rows of one outline, one cell per row: columns from..to less the
+// hole holeFrom..holeTo; a range is empty when its end lies before its start.
+struct RowSpans {
+    int* from;
+    int* to;
+    int* holeFrom;
+    int* holeTo;
+};
+
 // The saver window's drawing in memory: a width x height buffer of 32-bit
 // pixels 0xFFRRGGBB, the layout Qt's RGB32 images use, so a window can show
 // it without converting.
@@ -41,6 +50,10 @@ public:
     // The pixel as a colour red + 256 * green + 65536 * blue.
     Color PixelAt(int x, int y) const;
 
+    // Draws without the processor's wide registers from now on. Both ways
+    // give the same pixels; the tests compare them.
+    void DisableWideRegisters() { wideRegisters_ = false; }
+
     // The part of the buffer changed since the last call.
     PixelRect TakeDirtyRect();
 
@@ -49,15 +62,16 @@ public:
     static Color ToColor(std::uint32_t pixel);
 
 private:
-    void FillSpan(std::uint32_t* row, int from, int to, std::uint32_t pen);
 
     int width_;
     int height_;
     std::vector<std::uint32_t> pixels_;
+    std::vector<int> spans_;  // scratch of DrawCircleOutline: four RowSpans arrays, one cell per row
     std::int16_t penWidth_ = 1;
     int rasterOp_ = kRopCopyPen;
     Color backColor_ = kBlack;
     PixelRect dirty_;
+    bool wideRegisters_ = true;
 };
 
 }  // namespace pellex

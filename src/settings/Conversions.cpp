@@ -109,7 +109,16 @@ std::optional<T> ParseAs(std::string_view text)
     return negative ? -value : value;
 }
 
-std::string Quoted(std::string_view text) { return "\"" + std::string(text) + "\""; }
+// Built piece by piece: GCC 12 warns falsely (-Wrestrict) about "\"" + text + "\"".
+std::string Quoted(std::string_view text)
+{
+    std::string quoted;
+    quoted.reserve(text.size() + 2);
+    quoted += '"';
+    quoted += text;
+    quoted += '"';
+    return quoted;
+}
 
 }  // namespace
 
@@ -124,11 +133,56 @@ std::optional<double> ParseDecimal(std::string_view text) { return ParseAs<doubl
 
 std::optional<std::int16_t> TextToInt16(std::string_view text)
 {
-    const auto value = ParseDecimal(text);
-    if (!value) return std::nullopt;
-    const double rounded = std::nearbyint(*value);
-    if (rounded < -32768.0 || rounded > 32767.0) return std::nullopt;
-    return static_cast<std::int16_t>(rounded);
+    // Rounds the decimal text itself: going through a double first would turn
+    // "2.50000000000000000001" into the tie 2.5 and then round it down.
+    const std::string_view t = Trim(text);
+    if (!IsDecimalSyntax(t)) return std::nullopt;
+    bool negative = false;
+    const std::string_view u = Unsigned(t, negative);
+
+    // The significant digits and the decimal exponent of the point after them.
+    std::string digits;
+    long long pointAt = 0;  // digits before the point, before the exponent
+    bool seenPoint = false;
+    std::size_t k = 0;
+    for (; k < u.size() && u[k] != 'e' && u[k] != 'E'; ++k) {
+        if (u[k] == '.') {
+            seenPoint = true;
+        } else {
+            digits += u[k];
+            if (!seenPoint) ++pointAt;
+        }
+    }
+    long long exponent = 0;
+    if (k < u.size()) {
+        ++k;
+        bool negativeExp = false;
+        if (u[k] == '+' || u[k] == '-') negativeExp = u[k++] == '-';
+        for (; k < u.size(); ++k) exponent = std::min<long long>(exponent * 10 + (u[k] - '0'), 1000000000LL);
+        if (negativeExp) exponent = -exponent;
+    }
+    const std::size_t lead = digits.find_first_not_of('0');
+    if (lead == std::string::npos) return std::int16_t{0};
+    digits.erase(0, lead);
+    const long long intDigits = pointAt - static_cast<long long>(lead) + exponent;
+    if (intDigits > 5) return std::nullopt;  // 100000 or more
+
+    // Integer part, then the first dropped digit and whether any later digit is not zero.
+    long value = 0;
+    for (long long n = 0; n < intDigits; ++n) {
+        value = value * 10 + (n < static_cast<long long>(digits.size()) ? digits[n] - '0' : 0);
+    }
+    int dropped = 0;  // below 0.1 (intDigits < 0) the first dropped digit is a 0
+    bool restNonZero = false;
+    if (intDigits >= 0 && intDigits < static_cast<long long>(digits.size())) {
+        const auto first = static_cast<std::size_t>(intDigits);
+        dropped = digits[first] - '0';
+        restNonZero = digits.find_first_not_of('0', first + 1) != std::string::npos;
+    }
+    if (dropped > 5 || (dropped == 5 && (restNonZero || value % 2 != 0))) ++value;
+    if (negative) value = -value;
+    if (value < -32768 || value > 32767) return std::nullopt;
+    return static_cast<std::int16_t>(value);
 }
 
 std::optional<float> TextToFloat32(std::string_view text)

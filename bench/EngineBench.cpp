@@ -1,0 +1,143 @@
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <cstring>
+#include <initializer_list>
+#include <utility>
+#include <vector>
+
+#include "platform/MemoryStore.h"
+#include "platform/Mt19937Random.h"
+#include "platform/RasterSurface.h"
+#include "saver/FrameDriver.h"
+#include "saver/Startup.h"
+
+namespace pellex {
+namespace {
+
+constexpr int kWidth = 1920;
+constexpr int kHeight = 1080;
+
+using Settings = std::initializer_list<std::pair<const char*, const char*>>;
+
+// A saver started from the given settings on a full-HD raster surface, as
+// the saver window would hold it.
+struct Scene {
+    explicit Scene(Settings settings) : surface(kWidth, kHeight), random(1)
+    {
+        backend.Set("Init", "Initialized");
+        backend.Set("Rule", "Standard");
+        for (const auto& [k, v] : settings) backend.Set(k, v);
+        SettingsStore store(backend);
+        RunStartup(c, store, kWidth, kHeight);
+        surface.Clear();
+    }
+    MemoryStore backend;
+    SaverState s;
+    RasterSurface surface;
+    Mt19937Random random;
+    SaverContext c{s, surface, random};
+};
+
+void StandardTick(benchmark::State& state, Settings settings)
+{
+    Scene scene(settings);
+    for (auto _ : state) {
+        FrameTick(scene.c);
+        benchmark::DoNotOptimize(scene.surface.Pixels());
+        benchmark::ClobberMemory();
+    }
+    state.counters["steps/tick"] = scene.s.Speed;
+}
+
+// (a) the first-run settings; (b) the heaviest the settings dialog allows in
+// circles, speed and size. The erasing variants draw twice per step.
+BENCHMARK_CAPTURE(StandardTick, a_Speed20_Number5_Diameter10_Line3,
+                  {{"Speed", "20"}, {"Number", "5"}, {"Diameter", "10"}, {"LineWidth", "3"}, {"OverDraw", "1"}})
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(StandardTick, a_erasing,
+                  {{"Speed", "20"}, {"Number", "5"}, {"Diameter", "10"}, {"LineWidth", "3"}, {"OverDraw", "0"}})
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(StandardTick, b_Speed200_Number20_Diameter50_Line5,
+                  {{"Speed", "200"}, {"Number", "20"}, {"Diameter", "50"}, {"LineWidth", "5"}, {"OverDraw", "1"}})
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(StandardTick, b_erasing,
+                  {{"Speed", "200"}, {"Number", "20"}, {"Diameter", "50"}, {"LineWidth", "5"}, {"OverDraw", "0"}})
+    ->Unit(benchmark::kMicrosecond);
+
+// Pixels in one outline, counted by drawing it with the merge-not pen 0
+// over black, which turns each of its pixels white exactly once.
+int RingPixels(float x, float y, float radius, std::int16_t pen)
+{
+    RasterSurface probe(kWidth, kHeight);
+    probe.SetPenWidth(pen);
+    probe.SetRasterOp(kRopMergePenNot);
+    probe.DrawCircleOutline(x, y, radius, kBlack);
+    const std::uint32_t white = RasterSurface::ToPixel(kWhite);
+    return static_cast<int>(std::count(probe.Pixels(), probe.Pixels() + kWidth * kHeight, white));
+}
+
+// Rings of radius 200 and pen 20 at centres that keep them whole on screen.
+void RingThroughput(benchmark::State& state)
+{
+    const int rop = static_cast<int>(state.range(0));
+    RasterSurface surface(kWidth, kHeight);
+    surface.SetPenWidth(20);
+    surface.SetRasterOp(rop);
+    std::vector<std::pair<float, float>> centres;
+    for (int n = 0; n < 64; ++n) centres.emplace_back(220.5f + 23.37f * n, 220.25f + 9.71f * n);
+    double pixelsPerRound = 0;
+    for (const auto& [x, y] : centres) pixelsPerRound += RingPixels(x, y, 200.0f, 20);
+    std::size_t k = 0;
+    for (auto _ : state) {
+        const auto& [x, y] = centres[k++ % centres.size()];
+        surface.DrawCircleOutline(x, y, 200.0f, 0x336699);
+        benchmark::DoNotOptimize(surface.Pixels());
+        benchmark::ClobberMemory();
+    }
+    state.counters["pixels"] =
+        benchmark::Counter(pixelsPerRound / centres.size() * static_cast<double>(state.iterations()),
+                           benchmark::Counter::kIsRate);
+}
+BENCHMARK(RingThroughput)->ArgName("rop")->Arg(kRopCopyPen)->Arg(kRopMergePenNot);
+
+// The same ring moving a few pixels per draw, as a circle of the saver does,
+// so that most of its rows are still in the cache from the draw before.
+void RingThroughputMoving(benchmark::State& state)
+{
+    RasterSurface surface(kWidth, kHeight);
+    surface.SetPenWidth(20);
+    surface.SetRasterOp(static_cast<int>(state.range(0)));
+    const double pixels = RingPixels(960.5f, 540.25f, 200.0f, 20);  // the same at every centre, within one or two
+    float x = 400.0f, y = 300.0f, vx = 3.7f, vy = 2.3f;
+    for (auto _ : state) {
+        surface.DrawCircleOutline(x, y, 200.0f, 0x336699);
+        benchmark::DoNotOptimize(surface.Pixels());
+        benchmark::ClobberMemory();
+        x += vx;
+        y += vy;
+        if (x < 220.0f || x > kWidth - 220.0f) vx = -vx;
+        if (y < 220.0f || y > kHeight - 220.0f) vy = -vy;
+    }
+    state.counters["pixels"] = benchmark::Counter(pixels * static_cast<double>(state.iterations()),
+                                                  benchmark::Counter::kIsRate);
+}
+BENCHMARK(RingThroughputMoving)->ArgName("rop")->Arg(kRopCopyPen)->Arg(kRopMergePenNot);
+
+// The yardstick: clearing a buffer of the same size with memset.
+void MemsetThroughput(benchmark::State& state)
+{
+    std::vector<std::uint32_t> buffer(static_cast<std::size_t>(kWidth) * kHeight);
+    std::uint8_t value = 0;
+    for (auto _ : state) {
+        std::memset(buffer.data(), value++, buffer.size() * sizeof(std::uint32_t));
+        benchmark::DoNotOptimize(buffer.data());
+        benchmark::ClobberMemory();
+    }
+    state.counters["pixels"] = benchmark::Counter(static_cast<double>(buffer.size()) * state.iterations(),
+                                                  benchmark::Counter::kIsRate);
+}
+BENCHMARK(MemsetThroughput);
+
+}  // namespace
+}  // namespace pellex
