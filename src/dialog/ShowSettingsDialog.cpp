@@ -1,8 +1,33 @@
 #include "dialog/ShowSettingsDialog.h"
 
+#include <QMessageBox>
+#include <QString>
+#include <QTimer>
+#include <memory>
+
+#include "dialog/frmSetting.h"
+#include "platform/IniFileStore.h"
+#include "platform/StoreBackend.h"
+#include "settings/SettingsStore.h"
+
 namespace pellex {
 
-// The dialog is not built yet.
-void ShowSettingsDialog() {}
+void ShowSettingsDialog()
+{
+    std::unique_ptr<IniFileStore> file;
+    try {
+        file = std::make_unique<IniFileStore>(IniFileStore::DefaultPath());
+    } catch (const StoreError& error) {
+        // A file we cannot read is left alone rather than overwritten.
+        QMessageBox::critical(nullptr, QStringLiteral("PellexSaver"),
+                              QStringLiteral("The settings file could not be read:\n%1")
+                                  .arg(QString::fromStdString(error.what())));
+        return;
+    }
+    SettingsStore store(*file);
+    frmSetting dialog(store);
+    QTimer::singleShot(0, &dialog, &frmSetting::ReportLoadProblems);
+    dialog.exec();
+}
 
 }  // namespace pellex
