@@ -41,10 +41,6 @@ pass "/s and /S run the saver"
 
 # "/c", "/C" and no argument open the settings dialog: a window of the
 # process appears and stays until it is closed.
-if grep -q "not built yet" "${PELLEX_SOURCE_DIR:-/nonexistent}/src/dialog/ShowSettingsDialog.cpp" 2>/dev/null; then
-    echo "skip: the settings dialog is not built yet"
-    exit 0
-fi
 for args in /c /C ""; do
     if [ -n "$args" ]; then start_saver "$args"; else start_saver; fi
     wait_until 10 saver_window || fail "arguments [$args]: no settings window (stderr: $(cat "$WORK/saver.err"))"

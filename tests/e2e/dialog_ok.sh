@@ -5,12 +5,6 @@ set -euo pipefail
 
 bin="${PELLEX_BIN_DIR:?PELLEX_BIN_DIR must name the build folder}/pellexsaver"
 [ -x "$bin" ] || { echo "FAIL: no program at $bin" >&2; exit 1; }
-# The dialog's version title is linked into the program with the dialog; a
-# program built without it has no dialog to test yet.
-if ! grep -q "Vantor Screen Saver for win95" "$bin"; then
-    echo "SKIP: $bin does not contain the settings dialog yet"
-    exit 0
-fi
 for tool in Xvfb openbox xdotool xprop xwininfo; do
     command -v "$tool" >/dev/null || { echo "FAIL: $tool is missing (scripts/setup.sh installs it)" >&2; exit 1; }
 done

@@ -57,8 +57,11 @@ start_x() {
     wait_until 20 test -s "$WORK/display" || fail "Xvfb did not start: $(cat "$WORK/xvfb.log")"
     export DISPLAY=":$(head -n 1 "$WORK/display")"
     wait_until 10 xdpyinfo || fail "display $DISPLAY does not answer"
-    openbox >"$WORK/openbox.log" 2>&1 &
+    # Windows mapped while openbox is still starting can stay unmapped, so
+    # wait for its start-up command, not only for its root property.
+    openbox --sm-disable --startup "touch $WORK/wm-ready" >"$WORK/openbox.log" 2>&1 &
     STARTED_PIDS+=($!)
+    wait_until 20 test -e "$WORK/wm-ready" || fail "openbox did not start: $(cat "$WORK/openbox.log")"
     wait_until 10 window_manager_running || fail "openbox did not start"
 }
 
