@@ -1,18 +1,12 @@
 #include <cmath>
 
 #include "rules/Rules.h"
+#include "saver/LookAhead.h"
 #include "saver/MoveAndDraw.h"
 #include "saver/Numeric.h"
 #include "saver/StepBudget.h"
 
 namespace pellex {
-
-namespace {
-
-// Where a coordinate will be after the next move, as the float32 the move stores.
-float NextCoordinate(float pos, float vel) { return F32(static_cast<double>(pos) + vel); }
-
-}  // namespace
 
 // Rule 2, "Bound": constant fall, elastic side walls and floor; a circle that
 // would rise past the top is sent down at a crawl of 1 instead of bouncing,
@@ -20,11 +14,8 @@ float NextCoordinate(float pos, float vel) { return F32(static_cast<double>(pos)
 void StepBound(SaverContext& c)
 {
     SaverState& s = c.s;
-    const double half = 0.5 * static_cast<double>(s.Diameter);
     const float fallAccel = F32(0.01 * static_cast<double>(s.Diameter));
-    const float low = F32(half);
-    const float highX = F32(s.ScreenW - half);
-    const float highY = F32(s.ScreenH - half);
+    const auto [low, highX, highY] = HalfRadiusBoundsOf(s);
     while (CircleStepBudgetLeft(s)) {
         const int n = CirclesInPlay(s);
         for (int i = 1; i <= n; ++i) {

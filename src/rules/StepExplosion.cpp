@@ -1,6 +1,7 @@
 #include <cmath>
 
 #include "rules/Rules.h"
+#include "saver/LookAhead.h"
 #include "saver/MoveAndDraw.h"
 #include "saver/Numeric.h"
 #include "saver/StepBudget.h"
@@ -8,8 +9,6 @@
 namespace pellex {
 
 namespace {
-
-float NextCoordinate(float pos, float vel) { return F32(static_cast<double>(pos) + vel); }
 
 // Wipes the window and throws all 20 circles, also those out of play, from one
 // random point at least half the radius inside every edge. The order of the

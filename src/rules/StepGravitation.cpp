@@ -1,6 +1,7 @@
 #include <cmath>
 
 #include "rules/Rules.h"
+#include "saver/LookAhead.h"
 #include "saver/MoveAndDraw.h"
 #include "saver/Numeric.h"
 #include "saver/StepBudget.h"
@@ -8,8 +9,6 @@
 namespace pellex {
 
 namespace {
-
-float NextCoordinate(float pos, float vel) { return F32(static_cast<double>(pos) + vel); }
 
 // An edge does not reflect: the component becomes a crawl of 1 back inwards,
 // so a circle flung out by a strong pull near the centre cannot run away.

@@ -1,5 +1,6 @@
 #include "saver/StepStandard.h"
 
+#include "saver/LookAhead.h"
 #include "saver/MoveAndDraw.h"
 #include "saver/Numeric.h"
 #include "saver/StepBudget.h"
@@ -12,7 +13,7 @@ namespace {
 // strict comparisons.
 bool LeavesRange(float pos, float vel, float low, float high)
 {
-    const float next = F32(static_cast<double>(pos) + vel);
+    const float next = NextCoordinate(pos, vel);
     return next < low || next > high;
 }
 
@@ -21,10 +22,7 @@ bool LeavesRange(float pos, float vel, float low, float high)
 void StepStandard(SaverContext& c)
 {
     SaverState& s = c.s;
-    const double half = static_cast<double>(s.Diameter) / 2.0;
-    const float low = F32(half);
-    const float highX = F32(s.ScreenW - half);
-    const float highY = F32(s.ScreenH - half);
+    const auto [low, highX, highY] = HalfRadiusBoundsOf(s);
     while (CircleStepBudgetLeft(s)) {
         const int n = CirclesInPlay(s);
         for (int i = 1; i <= n; ++i) {
