@@ -25,6 +25,9 @@ public:
     // row, top to bottom and left to right (the banded order QRegion takes);
     // clears the marks.
     std::vector<QRect> Take();
+    // The same into `rects` (replacing its contents), which keeps its
+    // capacity from tick to tick.
+    void TakeInto(std::vector<QRect>& rects);
 
 private:
     int width_;
@@ -32,7 +35,19 @@ private:
     int columns_;
     int rows_;
     std::vector<std::uint8_t> marked_;
-    bool any_ = false;
+    // Per tile row, the first and one past the last column marked: a tick
+    // marks a few small spots of a large grid, and Take reads only those.
+    std::vector<int> rowFirst_;
+    std::vector<int> rowEnd_;
+    int firstRow_;
+    int endRow_ = 0;
 };
+
+// Joins the rectangles of `banded` (in the order DirtyTiles gives) that lie
+// one under the other with the same left edge and width, as a tick's outline
+// moving up or down leaves them: the same pixels in fewer rectangles, so fewer
+// requests to the X server. `merged` is replaced; `scratch` is working space
+// kept between calls.
+void MergeStacked(const std::vector<QRect>& banded, std::vector<QRect>& merged, std::vector<std::size_t>& scratch);
 
 }  // namespace pellex

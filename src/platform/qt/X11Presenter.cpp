@@ -12,6 +12,8 @@
 #include <xcb/shm.h>
 #include <xcb/xcb.h>
 
+#include "platform/qt/DirtyTiles.h"
+
 namespace pellex {
 
 namespace {
@@ -114,7 +116,8 @@ X11Presenter::~X11Presenter()
 void X11Presenter::Put(const RasterSurface& surface, const std::vector<QRect>& rects)
 {
     const QRect bounds(0, 0, surface.Width(), surface.Height());
-    for (const QRect& r : rects) {
+    MergeStacked(rects, merged_, mergeScratch_);
+    for (const QRect& r : merged_) {
         const QRect clipped = r.intersected(bounds);
         if (clipped.isEmpty()) continue;
         if (shared_ != nullptr) {

@@ -29,7 +29,8 @@ public:
     // the host's byte order); the caller then paints through Qt.
     static std::unique_ptr<X11Presenter> Create(QWindow& window);
 
-    // `rects` in pixels of the surface, which is as large as the window.
+    // `rects` in pixels of the surface, which is as large as the window, in
+    // the banded order DirtyTiles gives.
     void Put(const RasterSurface& surface, const std::vector<QRect>& rects);
 
     ~X11Presenter();
@@ -48,6 +49,8 @@ private:
     std::uint8_t depth_;
     std::size_t maxRequestBytes_;
     std::vector<std::uint32_t> rows_;  // a rectangle's rows, packed
+    std::vector<QRect> merged_;        // working space of Put, kept between ticks
+    std::vector<std::size_t> mergeScratch_;
     std::uint32_t segment_ = 0;        // 0: no shared memory
     std::uint32_t* shared_ = nullptr;  // the segment, laid out as the surface
 };

@@ -88,7 +88,8 @@ void frmMalviSaver::Periodic()
 
 void frmMalviSaver::Present()
 {
-    const std::vector<QRect> changed = surface_.Changes().Take();
+    surface_.Changes().TakeInto(changed_);
+    const std::vector<QRect>& changed = changed_;
     if (changed.empty()) return;
     if (presenter_ && isExposed()) {
         presenter_->Put(surface_.Raster(), changed);

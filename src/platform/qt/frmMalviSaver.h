@@ -69,6 +69,7 @@ private:
     SaverContext context_;
     TickScheduler scheduler_;
     QImage image_;  // shares the surface's pixels
+    std::vector<QRect> changed_;  // what a tick changed; kept to spare an allocation a tick
     std::unique_ptr<X11Presenter> presenter_;  // the fast way to the screen, where the display allows it
     QTimer grabRetry_;
     bool keyboardGrabbed_ = false;
