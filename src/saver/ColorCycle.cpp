@@ -8,6 +8,9 @@ namespace pellex {
 
 int PhaseToLevel(float phase)
 {
+    // A phase can only stop being finite through a hand-loaded state; it then
+    // gives a dark channel instead of an undefined conversion.
+    if (!std::isfinite(phase)) return 0;
     return static_cast<int>(RoundHalfEven(127.5 * (1.0 - std::cos(static_cast<double>(phase)))));
 }
 

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <numbers>
 
 #include "saver/ColorCycle.h"
@@ -20,6 +21,14 @@ TEST(ColorCycle, PhaseToLevelRisesFromDarkToFull)
                           Case{std::numbers::pi_v<float> / 2, 128}, Case{0.0138f, 0}, Case{0.2f, 3},
                           Case{12.0f, 20}}) {
         EXPECT_EQ(PhaseToLevel(k.phase), k.level) << k.phase;
+    }
+}
+
+TEST(ColorCycle, PhaseThatIsNotFiniteGivesADarkChannel)
+{
+    for (const float phase : {std::numeric_limits<float>::infinity(), -std::numeric_limits<float>::infinity(),
+                              std::numeric_limits<float>::quiet_NaN()}) {
+        EXPECT_EQ(PhaseToLevel(phase), 0) << phase;
     }
 }
 

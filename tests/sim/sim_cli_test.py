@@ -126,6 +126,26 @@ class LoadStateAndOps(unittest.TestCase):
         self.assertEqual(line["VelX"][0], "NaN")
 
 
+    def test_loaded_background_is_what_the_window_shows(self):
+        with tempfile.TemporaryDirectory() as tmp:
+            state = os.path.join(tmp, "state.json")
+            with open(state, "w") as f:
+                json.dump({"BackColor": 16777215, "RasterOp": 14, "EraseColor": 16777215}, f)
+            png = os.path.join(tmp, "white.png")
+            run(*BASE, "--seed", "1", "--screen", "16x8", "--load-state", state, "--png", png)
+            pixels = subprocess.run(["convert", png, "-format", "%[fx:minima]", "info:"], capture_output=True,
+                                    text=True, check=True).stdout
+            self.assertEqual(float(pixels), 1.0)
+
+    def test_store_text_that_is_not_utf8_keeps_the_line_valid_json(self):
+        args = [SIM.encode(), b"--set", b"Init=Initialized", b"--seed", b"1", b"--set", b"Rule=caf\xc3\xa9",
+                b"--set", b"Note=\xff", b"--trace", b"-"]
+        proc = subprocess.run(args, capture_output=True, timeout=60, check=True)
+        store = json.loads(proc.stdout.decode("utf-8"))["store"]
+        self.assertEqual(store["Rule"], "caf\u00e9")
+        self.assertEqual(store["Note"], "\ufffd")
+
+
 class Errors(unittest.TestCase):
     def assertUsageError(self, args, names):
         proc = run(*args, check=False)
@@ -171,6 +191,15 @@ class Errors(unittest.TestCase):
             for args, names in cases:
                 with self.subTest(args=args):
                     self.assertUsageError([*BASE, "--trace", "-", *args], names)
+
+    def test_a_run_that_fails_leaves_an_existing_trace_file_alone(self):
+        with tempfile.TemporaryDirectory() as tmp:
+            old = os.path.join(tmp, "old.jsonl")
+            with open(old, "w") as f:
+                f.write("keep\n")
+            proc = run(*BASE, "--set", "Speed=x", "--trace", old, check=False)
+            self.assertEqual(proc.returncode, 1)
+            self.assertEqual(read_bytes(old), b"keep\n")
 
     def test_setting_that_does_not_convert_exits_1_naming_key_and_text(self):
         for key, text in (("Speed", "fast"), ("Diameter", "1e99"), ("Number", "40000")):

@@ -18,10 +18,42 @@ std::string FormatFloat(float v)
 
 namespace {
 
+// Length of the well-formed UTF-8 sequence at text[k], or 0 when the bytes
+// there are not one.
+std::size_t Utf8SequenceLength(const std::string& text, std::size_t k)
+{
+    const auto byte = [&](std::size_t at) { return static_cast<unsigned char>(text[at]); };
+    const unsigned char lead = byte(k);
+    std::size_t length = 0;
+    unsigned secondLow = 0x80, secondHigh = 0xBF;  // narrower after some leads: no overlongs, no surrogates
+    if (lead >= 0xC2 && lead <= 0xDF) {
+        length = 2;
+    } else if (lead >= 0xE0 && lead <= 0xEF) {
+        length = 3;
+        if (lead == 0xE0) secondLow = 0xA0;
+        if (lead == 0xED) secondHigh = 0x9F;
+    } else if (lead >= 0xF0 && lead <= 0xF4) {
+        length = 4;
+        if (lead == 0xF0) secondLow = 0x90;
+        if (lead == 0xF4) secondHigh = 0x8F;
+    } else {
+        return 0;
+    }
+    if (k + length > text.size()) return 0;
+    if (byte(k + 1) < secondLow || byte(k + 1) > secondHigh) return 0;
+    for (std::size_t m = 2; m < length; ++m) {
+        if (byte(k + m) < 0x80 || byte(k + m) > 0xBF) return 0;
+    }
+    return length;
+}
+
+// A JSON string of store text; bytes that are not UTF-8 become U+FFFD so
+// that every trace line stays valid JSON.
 std::string JsonString(const std::string& text)
 {
     std::string out = "\"";
-    for (const char ch : text) {
+    for (std::size_t k = 0; k < text.size(); ++k) {
+        const char ch = text[k];
         const auto u = static_cast<unsigned char>(ch);
         if (ch == '"' || ch == '\\') {
             out += '\\';
@@ -31,8 +63,13 @@ std::string JsonString(const std::string& text)
             out += "\\u00";
             out += hex[u >> 4];
             out += hex[u & 15];
-        } else {
+        } else if (u < 0x80) {
             out += ch;
+        } else if (const std::size_t length = Utf8SequenceLength(text, k); length > 0) {
+            out.append(text, k, length);
+            k += length - 1;
+        } else {
+            out += "\\ufffd";
         }
     }
     return out + "\"";

@@ -74,6 +74,21 @@ int Run(const SimOptions& o)
             throw UsageError("--load-state: \"" + *o.loadStateFile + "\" is not valid JSON: " + e.what());
         }
     }
+    RasterSurface raster(o.screenW, o.screenH);
+    RecordingSurface recorder(raster);
+    Surface& window = o.ops ? static_cast<Surface&>(recorder) : raster;
+    Mt19937Random random(o.seed ? *o.seed : Mt19937Random::ClockSeed());
+    SaverState state;
+    SaverContext c{state, window, random};
+    SettingsStore settings(store);
+
+    RunStartup(c, settings, o.screenW, o.screenH);
+    if (o.loadStateFile) ApplyLoadState(loadState, state, window);
+    raster.Clear();  // the window shows its background colour from the start
+    recorder.TakeOps();
+
+    // Opened only now, so that a run that fails to start leaves an existing
+    // trace file as it was.
     std::ofstream traceFile;
     std::ostream* trace = nullptr;
     if (o.traceFile) {
@@ -85,19 +100,6 @@ int Run(const SimOptions& o)
             trace = &traceFile;
         }
     }
-
-    RasterSurface raster(o.screenW, o.screenH);
-    RecordingSurface recorder(raster);
-    Surface& window = o.ops ? static_cast<Surface&>(recorder) : raster;
-    Mt19937Random random(o.seed ? *o.seed : Mt19937Random::ClockSeed());
-    SaverState state;
-    SaverContext c{state, window, random};
-    SettingsStore settings(store);
-
-    RunStartup(c, settings, o.screenW, o.screenH);
-    raster.Clear();  // the window shows its background colour from the start
-    if (o.loadStateFile) ApplyLoadState(loadState, state, window);
-    recorder.TakeOps();
 
     const auto* ops = o.ops ? &recorder.Ops() : nullptr;
     if (trace) WriteTraceLine(*trace, 0, state, window, &store.Values(), ops);
