@@ -21,6 +21,11 @@ int main(int argc, char** argv)
     const pellex::Mode mode = pellex::ModeOf(argumentText);
     if (mode == pellex::Mode::Nothing) return 0;
 
+    // The saver's loop wakes 64 times a second to tick; Qt's own UNIX event
+    // dispatcher does that for less than the GLib one, and the saver needs
+    // nothing from GLib. Read when the application object is built.
+    if (mode == pellex::Mode::Saver) qputenv("QT_NO_GLIB", "1");
+
     // Qt gets the program's name only: the whole argument text is ours.
     int qtArgc = 1;
     char* qtArgv[] = {argv[0], nullptr};
