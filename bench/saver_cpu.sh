@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # What the saver costs on an X display, beside a comparable hack as the peer.
 #
-#   bench/saver_cpu.sh [BUILD_DIR] [SECONDS]
+#   bench/saver_cpu.sh [BUILD_DIR] [SECONDS] [ROUNDS]
 #
 # Each case runs on its own Xvfb at 1920x1080, so the X server's CPU time is
 # that case's alone. Over SECONDS (default 10) after a one-second warm-up it
@@ -9,12 +9,15 @@
 # and for the saver the ticks per second from PELLEXSAVER_STATS. Cases: the
 # saver at its first-run defaults; the saver at Speed 200, Number 20,
 # Diameter 50, LineWidth 5 (4,000 outlines a tick); `attraction -root` from
-# xscreensaver-data-extra, installed here if missing.
+# xscreensaver-data-extra, installed here if missing. ROUNDS (default 1)
+# repeats all cases, one after the other: on a shared machine a single run
+# can be a third off either way.
 set -euo pipefail
 
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=$(cd "${1:-$root/build}" && pwd)
 seconds=${2:-10}
+rounds=${3:-1}
 saver="$build/pellexsaver"
 peer=/usr/libexec/xscreensaver/attraction
 [ -x "$saver" ] || { echo "saver_cpu: no $saver; build first" >&2; exit 1; }
@@ -38,8 +41,17 @@ cleanup() {
 trap cleanup EXIT
 
 hz=$(getconf CLK_TCK)
-# CPU seconds (user + sys) a process has used so far.
-cpu_seconds() { awk -v hz="$hz" '{ sub(/^.*\) /, ""); print ($12 + $13) / hz }' "/proc/$1/stat"; }
+# CPU seconds a process has used so far: from the scheduler's nanosecond
+# run times of its threads where the kernel has them, since user + sys in
+# clock ticks moves in steps of 0.1 % over 10 s, as large as what is measured.
+cpu_seconds() {
+    local files=("/proc/$1"/task/*/schedstat)
+    if [ -r "${files[0]}" ]; then
+        cat "${files[@]}" 2>/dev/null | awk '{ ns += $1 } END { printf "%.9f\n", ns / 1e9 }'
+    else
+        awk -v hz="$hz" '{ sub(/^.*\) /, ""); print ($12 + $13) / hz }' "/proc/$1/stat"
+    fi
+}
 now() { date +%s.%N; }
 
 wait_until() {
@@ -124,7 +136,9 @@ run_peer() {
 
 echo "1920x1080, ${seconds} s measured after 1 s of warm-up, CPU as a share of one core"
 printf '%-28s %8s %8s %9s %9s\n' case program "X server" ticks/s frames/s
-run_saver defaults
-run_saver "Speed200 Number20 D50 LW5" Rule=Standard Speed=200 Number=20 Diameter=50 LineWidth=5 \
-    RStep=11 GStep=13 BStep=17 OverDraw=1 DrawMode=1 ChangeMode=1
-run_peer
+for ((round = 1; round <= rounds; round++)); do
+    run_saver defaults
+    run_saver "Speed200 Number20 D50 LW5" Rule=Standard Speed=200 Number=20 Diameter=50 LineWidth=5 \
+        RStep=11 GStep=13 BStep=17 OverDraw=1 DrawMode=1 ChangeMode=1
+    run_peer
+done
