@@ -161,7 +161,7 @@ fs::path IniFileStore::DefaultPath()
     } else {
         base = fs::path(HomeFolder()) / ".config";
     }
-    return base / "PellexSaver" / "PellexSaver.ini";
+    return base / kAppName / (std::string(kAppName) + ".ini");
 }
 
 std::optional<std::string> IniFileStore::Get(const std::string& key) const

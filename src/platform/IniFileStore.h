@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/StoreBackend.h"
+#include "settings/KeyTable.h"
 
 namespace pellex {
 
@@ -18,7 +19,7 @@ class IniFileStore final : public StoreBackend {
 public:
     // Reads the file; a file that does not exist is an empty store. Throws
     // StoreError when the file exists but cannot be read or is not INI.
-    explicit IniFileStore(std::filesystem::path file, std::string section = "Setting");
+    explicit IniFileStore(std::filesystem::path file, std::string section = std::string(kSectionName));
 
     // $XDG_CONFIG_HOME/PellexSaver/PellexSaver.ini, or ~/.config/... when the
     // variable is unset or not an absolute path.

@@ -61,7 +61,7 @@ PixelRect RasterSurface::TakeDirtyRect()
 
 void RasterSurface::Clear()
 {
-    std::fill(pixels_.begin(), pixels_.end(), ToPixel(backColor_));
+    std::fill(pixels_.begin(), pixels_.end(), ToPixel(BackColor()));
     dirty_.Unite(PixelRect{0, 0, width_, height_});
 }
 
@@ -314,7 +314,7 @@ void RasterSurface::DrawCircleOutline(float x, float y, float radius, Color colo
     if (width_ == 0 || height_ == 0) return;
     const double cx = x;
     const double cy = y;
-    const double halfPen = std::max<int>(penWidth_, 1) / 2.0;
+    const double halfPen = std::max<int>(PenWidth(), 1) / 2.0;
     const double outer = static_cast<double>(radius) + halfPen;
     const double inner = static_cast<double>(radius) - halfPen;
     if (outer <= 0.0) return;
@@ -331,7 +331,7 @@ void RasterSurface::DrawCircleOutline(float x, float y, float radius, Color colo
     const RowSpans spans{spans_.data(), spans_.data() + h, spans_.data() + 2 * h, spans_.data() + 3 * h};
     const Outline o{cx, cy, outer2, inner2, width_};
     const std::uint32_t pen = ToPixel(color);
-    const bool mergeNot = rasterOp_ == kRopMergePenNot;
+    const bool mergeNot = RasterOp() == kRopMergePenNot;
     Touched t{};
 #ifdef PELLEX_HAS_AVX2_PATH
     if (wideRegisters_ && HasAvx2()) {

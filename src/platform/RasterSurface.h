@@ -30,19 +30,12 @@ struct RowSpans {
 // at a distance d from the circle's centre with r - w/2 <= d < r + w/2. Each
 // such pixel is combined with the pen exactly once, and the same outline in
 // the background colour covers exactly the same pixels.
-class RasterSurface final : public Surface {
+class RasterSurface final : public SurfaceWithProperties {
 public:
     RasterSurface(int width, int height);
 
     void DrawCircleOutline(float x, float y, float radius, Color color) override;
     void Clear() override;
-
-    std::int16_t PenWidth() const override { return penWidth_; }
-    void SetPenWidth(std::int16_t width) override { penWidth_ = width; }
-    int RasterOp() const override { return rasterOp_; }
-    void SetRasterOp(int rop) override { rasterOp_ = rop; }
-    Color BackColor() const override { return backColor_; }
-    void SetBackColor(Color color) override { backColor_ = color; }
 
     int Width() const { return width_; }
     int Height() const { return height_; }
@@ -67,9 +60,6 @@ private:
     int height_;
     std::vector<std::uint32_t> pixels_;
     std::vector<int> spans_;  // scratch of DrawCircleOutline: four RowSpans arrays, one cell per row
-    std::int16_t penWidth_ = 1;
-    int rasterOp_ = kRopCopyPen;
-    Color backColor_ = kBlack;
     PixelRect dirty_;
     bool wideRegisters_ = true;
 };

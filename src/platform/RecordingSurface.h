@@ -17,32 +17,25 @@ struct DrawOp {
 
 // Passes every operation on to another surface and keeps a list of the
 // drawing operations, for traces and tests.
-class RecordingSurface final : public Surface {
+class RecordingSurface final : public ForwardingSurface {
 public:
-    explicit RecordingSurface(Surface& target) : target_(target) {}
+    using ForwardingSurface::ForwardingSurface;
 
     void DrawCircleOutline(float x, float y, float radius, Color color) override
     {
         ops_.push_back({DrawOp::Kind::Circle, x, y, radius, color});
-        target_.DrawCircleOutline(x, y, radius, color);
+        ForwardingSurface::DrawCircleOutline(x, y, radius, color);
     }
     void Clear() override
     {
         ops_.push_back({DrawOp::Kind::Clear});
-        target_.Clear();
+        ForwardingSurface::Clear();
     }
-    std::int16_t PenWidth() const override { return target_.PenWidth(); }
-    void SetPenWidth(std::int16_t width) override { target_.SetPenWidth(width); }
-    int RasterOp() const override { return target_.RasterOp(); }
-    void SetRasterOp(int rop) override { target_.SetRasterOp(rop); }
-    Color BackColor() const override { return target_.BackColor(); }
-    void SetBackColor(Color color) override { target_.SetBackColor(color); }
 
     const std::vector<DrawOp>& Ops() const { return ops_; }
     std::vector<DrawOp> TakeOps() { return std::exchange(ops_, {}); }
 
 private:
-    Surface& target_;
     std::vector<DrawOp> ops_;
 };
 

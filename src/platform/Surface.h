@@ -34,4 +34,43 @@ public:
     virtual void SetBackColor(Color color) = 0;
 };
 
+// A window that keeps its three properties itself, as plain values.
+class SurfaceWithProperties : public Surface {
+public:
+    std::int16_t PenWidth() const override { return penWidth_; }
+    void SetPenWidth(std::int16_t width) override { penWidth_ = width; }
+    int RasterOp() const override { return rasterOp_; }
+    void SetRasterOp(int rop) override { rasterOp_ = rop; }
+    Color BackColor() const override { return backColor_; }
+    void SetBackColor(Color color) override { backColor_ = color; }
+
+private:
+    // A new window draws with a 1-pixel copy pen on black.
+    std::int16_t penWidth_ = 1;
+    int rasterOp_ = kRopCopyPen;
+    Color backColor_ = kBlack;
+};
+
+// A window that passes everything on to another one; a subclass adds what
+// it needs around the drawing.
+class ForwardingSurface : public Surface {
+public:
+    explicit ForwardingSurface(Surface& target) : target_(target) {}
+
+    void DrawCircleOutline(float x, float y, float radius, Color color) override
+    {
+        target_.DrawCircleOutline(x, y, radius, color);
+    }
+    void Clear() override { target_.Clear(); }
+    std::int16_t PenWidth() const override { return target_.PenWidth(); }
+    void SetPenWidth(std::int16_t width) override { target_.SetPenWidth(width); }
+    int RasterOp() const override { return target_.RasterOp(); }
+    void SetRasterOp(int rop) override { target_.SetRasterOp(rop); }
+    Color BackColor() const override { return target_.BackColor(); }
+    void SetBackColor(Color color) override { target_.SetBackColor(color); }
+
+private:
+    Surface& target_;
+};
+
 }  // namespace pellex

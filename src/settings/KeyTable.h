@@ -10,34 +10,6 @@ constexpr std::string_view kSectionName = "Setting";
 constexpr std::string_view kMissingValue = "1";
 constexpr std::string_view kInitMarker = "Initialized";
 
-// How the saver's start-up converts a key's text.
-enum class KeyKind { Int16, Float32, Text };
-
-struct KeyInfo {
-    std::string_view name;
-    KeyKind kind;
-    int minValid;  // valid domain, as the settings dialog lets values through
-    int maxValid;
-};
-
-// Every key of the store, in the order the saver's start-up reads them (Init
-// first, as the marker of the first-run defaults).
-constexpr std::array<KeyInfo, 13> kKeys{{
-    {"Init", KeyKind::Text, 0, 0},
-    {"LineWidth", KeyKind::Int16, 1, 500},
-    {"Diameter", KeyKind::Float32, 1, 500},
-    {"Speed", KeyKind::Int16, 1, 200},
-    {"Rule", KeyKind::Text, 0, 0},
-    {"Number", KeyKind::Int16, 1, 20},
-    {"RStep", KeyKind::Int16, 0, 5000},
-    {"GStep", KeyKind::Int16, 0, 5000},
-    {"BStep", KeyKind::Int16, 0, 5000},
-    {"OverDraw", KeyKind::Int16, 0, 1},
-    {"ChangeAngle", KeyKind::Int16, 0, 1},
-    {"DrawMode", KeyKind::Int16, 1, 2},
-    {"ChangeMode", KeyKind::Int16, 1, 4},
-}};
-
 struct DefaultSetting {
     std::string_view key;
     std::string_view text;

@@ -7,9 +7,13 @@ namespace pellex {
 // The surface the engine draws on in the saver: the raster surface, with each
 // outline's changed pixels noted at once, so that the window repaints the
 // tiles the outlines touched rather than their common bounding box.
-class PresentedSurface final : public Surface {
+class PresentedSurface final : public ForwardingSurface {
 public:
-    PresentedSurface(int width, int height) : raster_(width, height), tiles_(width, height) {}
+    // raster_ is built before the base uses it: the base only keeps a reference.
+    PresentedSurface(int width, int height)
+        : ForwardingSurface(raster_), raster_(width, height), tiles_(width, height)
+    {
+    }
 
     void DrawCircleOutline(float x, float y, float radius, Color color) override
     {
@@ -21,13 +25,6 @@ public:
         raster_.Clear();
         tiles_.Mark(raster_.TakeDirtyRect());
     }
-
-    std::int16_t PenWidth() const override { return raster_.PenWidth(); }
-    void SetPenWidth(std::int16_t width) override { raster_.SetPenWidth(width); }
-    int RasterOp() const override { return raster_.RasterOp(); }
-    void SetRasterOp(int rop) override { raster_.SetRasterOp(rop); }
-    Color BackColor() const override { return raster_.BackColor(); }
-    void SetBackColor(Color color) override { raster_.SetBackColor(color); }
 
     const RasterSurface& Raster() const { return raster_; }
     DirtyTiles& Changes() { return tiles_; }
