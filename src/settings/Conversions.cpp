@@ -49,43 +49,41 @@ std::string_view Unsigned(std::string_view t, bool& negative)
     return t;
 }
 
-// Decimal exponent of the leading significant digit of unsigned decimal
-// text, saturated; whether it is negative tells an underflow from an
-// overflow without converting the number.
-bool IsBelowOne(std::string_view t)
-{
-    long long lead = 0;  // position of the leading significant digit
-    bool found = false;
-    std::size_t i = 0;
+// Unsigned decimal text split into its significant digits (no leading
+// zeros; empty for zero) and the number of them before the decimal point
+// once the exponent is applied (saturated), so that 0.04 has -1, 2.5 has 1.
+struct DecimalParts {
+    std::string digits;
     long long intDigits = 0;
-    while (i < t.size() && t[i] >= '0' && t[i] <= '9') {
-        if (found || t[i] != '0') {
-            found = true;
-            ++intDigits;
+};
+
+DecimalParts Decompose(std::string_view u)
+{
+    DecimalParts parts;
+    long long pointAt = 0;  // digits before the point, before the exponent
+    bool seenPoint = false;
+    std::size_t k = 0;
+    for (; k < u.size() && u[k] != 'e' && u[k] != 'E'; ++k) {
+        if (u[k] == '.') {
+            seenPoint = true;
+        } else {
+            parts.digits += u[k];
+            if (!seenPoint) ++pointAt;
         }
-        ++i;
     }
-    if (found) {
-        lead = intDigits - 1;
-    } else if (i < t.size() && t[i] == '.') {
-        ++i;
-        long long zeros = 0;
-        while (i < t.size() && t[i] == '0') ++i, ++zeros;
-        if (i == t.size() || t[i] < '0' || t[i] > '9') return true;  // all zeros
-        lead = -(zeros + 1);
-    } else {
-        return true;
-    }
-    const std::size_t e = t.find_first_of("eE");
     long long exponent = 0;
-    if (e != std::string_view::npos) {
-        std::size_t k = e + 1;
-        bool negative = false;
-        if (k < t.size() && (t[k] == '+' || t[k] == '-')) negative = t[k++] == '-';
-        for (; k < t.size(); ++k) exponent = std::min<long long>(exponent * 10 + (t[k] - '0'), 1000000000LL);
-        if (negative) exponent = -exponent;
+    if (k < u.size()) {
+        ++k;
+        bool negativeExp = false;
+        if (u[k] == '+' || u[k] == '-') negativeExp = u[k++] == '-';
+        for (; k < u.size(); ++k) exponent = std::min<long long>(exponent * 10 + (u[k] - '0'), 1000000000LL);
+        if (negativeExp) exponent = -exponent;
     }
-    return lead + exponent < 0;
+    const std::size_t lead = parts.digits.find_first_not_of('0');
+    if (lead == std::string::npos) return {};
+    parts.digits.erase(0, lead);
+    parts.intDigits = pointAt - static_cast<long long>(lead) + exponent;
+    return parts;
 }
 
 template <typename T>
@@ -101,7 +99,7 @@ std::optional<T> ParseAs(std::string_view text)
     if (end != digits.data() + digits.size()) return std::nullopt;
     if (ec == std::errc::result_out_of_range) {
         // A tiny number reads as zero; a huge one does not convert.
-        if (!IsBelowOne(digits)) return std::nullopt;
+        if (Decompose(digits).intDigits > 0) return std::nullopt;
         value = T(0);
     } else if (ec != std::errc{}) {
         return std::nullopt;
@@ -129,8 +127,6 @@ SettingConversionError::SettingConversionError(std::string key, std::string text
 {
 }
 
-std::optional<double> ParseDecimal(std::string_view text) { return ParseAs<double>(text); }
-
 std::optional<std::int16_t> TextToInt16(std::string_view text)
 {
     // Rounds the decimal text itself: going through a double first would turn
@@ -140,31 +136,9 @@ std::optional<std::int16_t> TextToInt16(std::string_view text)
     bool negative = false;
     const std::string_view u = Unsigned(t, negative);
 
-    // The significant digits and the decimal exponent of the point after them.
-    std::string digits;
-    long long pointAt = 0;  // digits before the point, before the exponent
-    bool seenPoint = false;
-    std::size_t k = 0;
-    for (; k < u.size() && u[k] != 'e' && u[k] != 'E'; ++k) {
-        if (u[k] == '.') {
-            seenPoint = true;
-        } else {
-            digits += u[k];
-            if (!seenPoint) ++pointAt;
-        }
-    }
-    long long exponent = 0;
-    if (k < u.size()) {
-        ++k;
-        bool negativeExp = false;
-        if (u[k] == '+' || u[k] == '-') negativeExp = u[k++] == '-';
-        for (; k < u.size(); ++k) exponent = std::min<long long>(exponent * 10 + (u[k] - '0'), 1000000000LL);
-        if (negativeExp) exponent = -exponent;
-    }
-    const std::size_t lead = digits.find_first_not_of('0');
-    if (lead == std::string::npos) return std::int16_t{0};
-    digits.erase(0, lead);
-    const long long intDigits = pointAt - static_cast<long long>(lead) + exponent;
+    const DecimalParts parts = Decompose(u);
+    const std::string& digits = parts.digits;
+    const long long intDigits = parts.intDigits;
     if (intDigits > 5) return std::nullopt;  // 100000 or more
 
     // Integer part, then the first dropped digit and whether any later digit is not zero.

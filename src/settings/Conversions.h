@@ -22,8 +22,7 @@ private:
 // Reads decimal text the same way in every locale: '.' as the decimal
 // separator, an optional sign and exponent, blanks around the number.
 // Nothing else: no thousands separators, no "inf" or "nan", no hex.
-std::optional<double> ParseDecimal(std::string_view text);
-
+//
 // Text to a signed 16-bit integer, rounded half to even; nothing when the
 // text is not a number or its rounded value lies outside -32768..32767.
 std::optional<std::int16_t> TextToInt16(std::string_view text);
