@@ -14,6 +14,7 @@ case $seconds in
     '' | *[!0-9]*) echo "fuzz.sh: SECONDS must be a whole number, got \"$seconds\"" >&2; exit 2 ;;
 esac
 
+bash "$root/scripts/setup.sh"  # clang and its libFuzzer runtime
 build="$root/build-fuzz"
 launcher=()
 command -v ccache >/dev/null 2>&1 && launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
