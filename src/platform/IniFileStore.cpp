@@ -169,7 +169,7 @@ void IniFileStore::Set(const std::string& key, const std::string& text)
 {
     // A line break or a NUL would make the file unreadable for every later run.
     if (!IsStorableEntry(key, text)) {
-        throw StoreError("the setting \"" + key + "\" cannot be stored: its text holds a line break or a NUL");
+        throw StoreError("the setting \"" + key + "\" cannot be stored: its name or text would break the file");
     }
     // Another program (the dialog, an editor) may have changed the file since
     // it was read: start from what is on disk now.

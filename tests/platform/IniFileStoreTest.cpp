@@ -308,6 +308,10 @@ TEST_F(IniFileStoreTest, TextThatWouldBreakTheFileIsRefused)
     for (const std::string& text : {std::string("a\nb"), std::string("a\r"), std::string("a\0b", 3)}) {
         EXPECT_THROW(store.Set("Rule", text), StoreError);
     }
+    // Names that would write a line read back as something else, or not at all.
+    for (const char* key : {"", " Rule", "Rule\t", "; Rule", "#Rule", "a=b", "[Rule]", "Ru\nle"}) {
+        EXPECT_THROW(store.Set(key, "1"), StoreError) << '"' << key << '"';
+    }
     EXPECT_EQ(ReadBytes(file), bytes);
     EXPECT_NO_THROW(IniFileStore{file});
 }
