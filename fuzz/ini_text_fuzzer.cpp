@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-#include "platform/IniText.h"
+#include "settings/IniText.h"
 
 namespace {
 
