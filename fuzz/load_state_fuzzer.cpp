@@ -6,8 +6,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "platform/NullSurface.h"
-#include "saver/SaverState.h"
+#include "core/SaverState.h"
 #include "tools/sim/Json.h"
 #include "tools/sim/StateLoader.h"
 
@@ -23,9 +22,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         return 0;
     }
     SaverState state;
-    NullSurface window;
     try {
-        sim::ApplyLoadState(value, state, window);
+        sim::ApplyLoadState(value, state);
     } catch (const sim::LoadStateError& e) {
         if (std::string(e.what()).size() > 300) std::abort();  // one short line, whatever the file names
     }

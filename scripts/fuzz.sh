@@ -19,7 +19,8 @@ build="$root/build-fuzz"
 launcher=()
 command -v ccache >/dev/null 2>&1 && launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
 cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++ \
-    -DPELLEX_BUILD_FUZZERS=ON -DPELLEX_BUILD_TESTS=OFF -DPELLEX_BUILD_BENCHMARKS=OFF "${launcher[@]}" >/dev/null
+    -DPELLEX_BUILD_FUZZERS=ON -DPELLEX_ONLY_ENGINE=ON -DPELLEX_BUILD_TESTS=OFF -DPELLEX_BUILD_BENCHMARKS=OFF \
+    "${launcher[@]}" >/dev/null
 cmake --build "$build" --target "${targets[@]}" --parallel "${PELLEX_JOBS:-$(nproc)}"
 
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=0:${ASAN_OPTIONS:-}
