@@ -316,22 +316,32 @@ class Outputs(unittest.TestCase):
                 self.assertEqual(read_bytes(old), b"keep")
                 self.assertEqual(os.listdir(tmp), ["old"], "no temporary file is left")
 
-    def test_a_folder_that_cannot_be_written(self):
+    def test_a_folder_or_file_that_cannot_be_written(self):
         prefix = as_unprivileged_user()
         if prefix is None:
             self.skipTest("cannot run as an unprivileged user here")
         with tempfile.TemporaryDirectory() as tmp:
             os.chmod(tmp, 0o755)
-            locked = os.path.join(tmp, "locked")
-            os.mkdir(locked, 0o755 if prefix else 0o555)
+            # As root a folder of root's is locked to nobody; otherwise take its write bits.
+            locked, open_folder = os.path.join(tmp, "locked"), os.path.join(tmp, "open")
+            os.mkdir(locked)
+            os.chmod(locked, 0o755 if prefix else 0o555)
+            os.mkdir(open_folder)
+            os.chmod(open_folder, 0o777)
+            read_only = os.path.join(open_folder, "read-only")
+            with open(read_only, "wb") as f:
+                f.write(b"keep")
+            os.chmod(read_only, 0o444)
             try:
                 for option in self.OPTIONS:
-                    with self.subTest(option=option):
-                        path = os.path.join(locked, "out")
-                        proc = subprocess.run([*prefix, SIM, *MOVING, "--ticks", "2", option, path],
-                                              capture_output=True, text=True, timeout=120)
-                        self.assertWriteFailed(proc, path)
-                        self.assertEqual(os.listdir(locked), [])
+                    for path in (os.path.join(locked, "out"), read_only):
+                        with self.subTest(option=option, path=path):
+                            proc = subprocess.run([*prefix, SIM, *MOVING, "--ticks", "2", option, path],
+                                                  capture_output=True, text=True, timeout=120)
+                            self.assertWriteFailed(proc, path)
+                            self.assertEqual(os.listdir(locked), [])
+                            self.assertEqual(os.listdir(open_folder), ["read-only"])
+                            self.assertEqual(read_bytes(read_only), b"keep")
             finally:
                 os.chmod(locked, 0o755)
 

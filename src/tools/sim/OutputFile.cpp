@@ -91,6 +91,10 @@ OutputFile::OutputFile(std::string option, std::string path, bool dashIsStandard
         return;
     }
 
+    // Renaming would replace a file we may not write to; refuse as a plain
+    // write would.
+    if (exists && access(target_.c_str(), W_OK) != 0) Fail(errno);
+
     const std::filesystem::path target(target_);
     std::filesystem::path folder = target.parent_path();
     if (folder.empty()) folder = ".";
