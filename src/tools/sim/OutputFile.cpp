@@ -105,11 +105,7 @@ OutputFile::OutputFile(std::string option, std::string path, bool dashIsStandard
     temporary_ = pattern;
     // A replaced file keeps its permissions; a new one gets what any new file would.
     const mode_t mode = exists ? (existing.st_mode & 07777) : NewFileMode();
-    if (fchmod(fd_, mode) != 0) {
-        const int error = errno;
-        Discard();
-        Fail(error);
-    }
+    if (fchmod(fd_, mode) != 0) Fail(errno);
 }
 
 OutputFile::~OutputFile()
@@ -117,10 +113,16 @@ OutputFile::~OutputFile()
     Discard();
 }
 
-void OutputFile::Fail(int error) const
+void OutputFile::Fail(int error)
 {
+    Fail(std::strerror(error));
+}
+
+void OutputFile::Fail(const std::string& reason)
+{
+    Discard();
     const std::string name = standardOutput_ ? "standard output" : "\"" + path_ + "\"";
-    throw UsageError(option_ + ": cannot write " + name + ": " + std::strerror(error));
+    throw UsageError(option_ + ": cannot write " + name + ": " + reason);
 }
 
 void OutputFile::WriteAll(const char* data, std::size_t size)
@@ -146,11 +148,7 @@ void OutputFile::Write(const void* data, std::size_t size)
 void OutputFile::Check()
 {
     if (error_ == 0 && !stream_) error_ = EIO;
-    if (error_ != 0) {
-        const int error = error_;
-        Discard();
-        Fail(error);
-    }
+    if (error_ != 0) Fail(error_);
 }
 
 void OutputFile::Commit()

@@ -31,6 +31,8 @@ public:
     void Check();
     // Flushes, syncs, closes and puts the file in place.
     void Commit();
+    // Gives up on the file, for the given reason (an encoder's failure, say).
+    [[noreturn]] void Fail(const std::string& reason);
 
 private:
     class FdBuffer : public std::streambuf {
@@ -47,7 +49,7 @@ private:
         std::unique_ptr<char[]> buffer_;
     };
 
-    [[noreturn]] void Fail(int error) const;
+    [[noreturn]] void Fail(int error);
     void WriteAll(const char* data, std::size_t size);
     void Discard() noexcept;
 

@@ -98,16 +98,19 @@ std::string EncodePng(const RasterSurface& raster)
     return std::string(bytes.constData(), static_cast<std::size_t>(bytes.size()));
 }
 
-// Encodes and writes one picture file; an encoder's failure is this file's failure.
+// Runs a step of encoding a file; an encoder's failure is that file's failure.
 template <typename Encode>
-void WritePicture(OutputFile& file, const std::string& option, const std::string& path, Encode encode)
+auto Encoding(OutputFile& file, Encode encode)
 {
-    std::string bytes;
     try {
-        bytes = encode();
+        return encode();
     } catch (const std::runtime_error& e) {
-        throw UsageError(option + ": cannot write \"" + path + "\": " + e.what());
+        file.Fail(e.what());
     }
+}
+
+void WritePicture(OutputFile& file, const std::string& bytes)
+{
     file.Write(bytes.data(), bytes.size());
     file.Commit();
 }
@@ -146,18 +149,10 @@ int Run(const SimOptions& o)
     std::unique_ptr<WebPAnimation> animation;
     if (o.animationFile) {
         animationFile = std::make_unique<OutputFile>("--animation", *o.animationFile, false);
-        try {
-            animation = std::make_unique<WebPAnimation>(o.screenW, o.screenH);
-        } catch (const std::runtime_error& e) {
-            throw UsageError("--animation: cannot write \"" + *o.animationFile + "\": " + e.what());
-        }
+        animation = Encoding(*animationFile, [&] { return std::make_unique<WebPAnimation>(o.screenW, o.screenH); });
     }
     const auto addFrame = [&](std::int64_t tick) {
-        try {
-            animation->AddFrame(raster.Pixels(), tick);
-        } catch (const std::runtime_error& e) {
-            throw UsageError("--animation: cannot write \"" + *o.animationFile + "\": " + e.what());
-        }
+        Encoding(*animationFile, [&] { animation->AddFrame(raster.Pixels(), tick); });
     };
 
     const auto* ops = o.ops ? &recorder.Ops() : nullptr;
@@ -178,10 +173,10 @@ int Run(const SimOptions& o)
         recorder.TakeOps();
     }
     if (trace) trace->Commit();
-    if (png) WritePicture(*png, "--png", *o.pngFile, [&] { return EncodePng(raster); });
+    if (png) WritePicture(*png, Encoding(*png, [&] { return EncodePng(raster); }));
     if (animation) {
-        WritePicture(*animationFile, "--animation", *o.animationFile,
-                     [&] { return animation->Finish(lastFrame + o.frameEvery); });
+        const auto finish = [&] { return animation->Finish(lastFrame + o.frameEvery); };
+        WritePicture(*animationFile, Encoding(*animationFile, finish));
     }
     return 0;
 }
