@@ -6,6 +6,7 @@ import shutil
 import signal
 import subprocess
 import tempfile
+import time
 import unittest
 from fractions import Fraction
 
@@ -344,6 +345,31 @@ class Outputs(unittest.TestCase):
                             self.assertEqual(read_bytes(read_only), b"keep")
             finally:
                 os.chmod(locked, 0o755)
+
+    def test_an_interrupted_run_leaves_no_temporary_and_the_old_files(self):
+        for sig in (signal.SIGINT, signal.SIGTERM):
+            with self.subTest(signal=sig.name), tempfile.TemporaryDirectory() as tmp:
+                names = ("run.jsonl", "run.png", "run.webp")
+                for name in names:
+                    with open(os.path.join(tmp, name), "wb") as f:
+                        f.write(b"keep")
+                proc = subprocess.Popen([SIM, *MOVING, "--ticks", "100000000", *[
+                    arg for option, name in zip(self.OPTIONS, names) for arg in (option, os.path.join(tmp, name))]],
+                    stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+                try:
+                    for _ in range(400):
+                        if len(os.listdir(tmp)) == 6:
+                            break
+                        time.sleep(0.025)
+                    self.assertEqual(len(os.listdir(tmp)), 6, "the run has its three temporary files")
+                    proc.send_signal(sig)
+                    self.assertEqual(proc.wait(timeout=60), -sig)
+                finally:
+                    proc.kill()
+                    proc.wait()
+                self.assertEqual(sorted(os.listdir(tmp)), sorted(names))
+                for name in names:
+                    self.assertEqual(read_bytes(os.path.join(tmp, name)), b"keep")
 
     def test_a_failed_write_to_standard_output_exits_2(self):
         with open("/dev/full", "w") as full:

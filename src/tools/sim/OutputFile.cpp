@@ -11,6 +11,7 @@
 #include <filesystem>
 
 #include "tools/sim/SimOptions.h"
+#include "tools/sim/TemporaryCleanup.h"
 
 namespace pellex::sim {
 
@@ -103,6 +104,7 @@ OutputFile::OutputFile(std::string option, std::string path, bool dashIsStandard
     fd_ = mkostemp(pattern.data(), O_CLOEXEC);
     if (fd_ < 0) Fail(errno);
     temporary_ = pattern;
+    cleanupSlot_ = RememberTemporary(temporary_);
     // A replaced file keeps its permissions; a new one gets what any new file would.
     const mode_t mode = exists ? (existing.st_mode & 07777) : NewFileMode();
     if (fchmod(fd_, mode) != 0) Fail(errno);
@@ -172,6 +174,8 @@ void OutputFile::Commit()
         Check();
     }
     temporary_.clear();
+    ForgetTemporary(cleanupSlot_);
+    cleanupSlot_ = -1;
     const std::string folder = std::filesystem::path(target_).parent_path().string();
     const int dir = open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (dir >= 0) {
@@ -186,6 +190,8 @@ void OutputFile::Discard() noexcept
     fd_ = -1;
     if (!temporary_.empty()) unlink(temporary_.c_str());
     temporary_.clear();
+    ForgetTemporary(cleanupSlot_);
+    cleanupSlot_ = -1;
 }
 
 bool SameOutput(const std::string& a, const std::string& b)

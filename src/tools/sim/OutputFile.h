@@ -60,6 +60,7 @@ private:
     int fd_ = -1;
     bool standardOutput_ = false;
     int error_ = 0;  // errno of the first failed write
+    int cleanupSlot_ = -1;
     FdBuffer buffer_;
     std::ostream stream_;
 };
