@@ -11,11 +11,13 @@ out=$root/docs/gallery
 [ -x "$sim" ] || { echo "gallery: no simulator at $sim; build it first (bash scripts/build.sh)" >&2; exit 1; }
 mkdir -p "$out"
 
-screen=480x270
 ticks=256  # 4 seconds at 64 ticks a second
-# A small picture: fewer and smaller circles than on a full screen.
-common=(--set Init=Initialized --set LineWidth=2 --set RStep=11 --set GStep=13 --set BStep=17
-        --set DrawMode=1 --set ChangeMode=1 --set ChangeAngle=1 --set OverDraw=1 --screen "$screen" --periodic-every 512)
+# A small picture, so fewer and smaller circles than on a full screen; trails
+# and colour cycling as the saver's first run has them; the periodic change
+# every 8 seconds as in the saver, should the loops grow longer.
+common=(--screen 480x270 --set Init=Initialized --set LineWidth=2 --set RStep=11 --set GStep=13
+        --set BStep=17 --set DrawMode=1 --set ChangeMode=1 --set ChangeAngle=1 --set OverDraw=1
+        --periodic-every 512)
 
 # name, seed, then the settings that show the rule well
 rules=(
