@@ -184,6 +184,7 @@ class Errors(unittest.TestCase):
                 (["--frame-every", "0"], "--frame-every"),
                 (["--frame-every", "2x"], "--frame-every"),
                 (["--animation"], "--animation"),
+                (["--png", ""], "--png"),
                 (["--screen", "16384x8", "--animation", os.path.join(tmp, "wide.webp")], "--animation"),
                 (["--seed"], "--seed"),
                 (["--seed", "-1"], "--seed"),

@@ -14,8 +14,8 @@ namespace pellex::sim {
 // target only when complete; on failure the temporary is removed and an
 // existing file stays as it was. A target that exists and is not a regular
 // file (a device such as /dev/null, a pipe) is written directly. "-" is
-// standard output when asked for. Every failure throws UsageError naming the option and
-// the file.
+// standard output when asked for. Every failure throws UsageError naming
+// the option and the file.
 class OutputFile {
 public:
     // dashIsStandardOutput: "-" names standard output rather than a file.
@@ -66,7 +66,7 @@ private:
 };
 
 // Whether two output paths name the same file: the same path once symbolic
-// links are followed, or the same existing file; "-" is standard output.
+// links are followed, or the same existing file (also through a hard link).
 // Character devices such as /dev/null take any number of writers and never
 // count as the same.
 bool SameOutput(const std::string& a, const std::string& b);

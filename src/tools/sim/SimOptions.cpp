@@ -67,6 +67,11 @@ SimOptions ParseSimOptions(const std::vector<std::string>& args)
             if (k + 1 >= args.size()) Bad(option, "needs a value");
             return args[++k];
         };
+        const auto fileName = [&]() -> const std::string& {
+            const std::string& name = value();
+            if (name.empty()) Bad(option, "needs a file name");
+            return name;
+        };
         if (option == "--store") {
             o.storeFile = value();
         } else if (option == "--set") {
@@ -85,13 +90,13 @@ SimOptions ParseSimOptions(const std::vector<std::string>& args)
         } else if (option == "--load-state") {
             o.loadStateFile = value();
         } else if (option == "--trace") {
-            o.traceFile = value();
+            o.traceFile = fileName();
         } else if (option == "--ops") {
             o.ops = true;
         } else if (option == "--png") {
-            o.pngFile = value();
+            o.pngFile = fileName();
         } else if (option == "--animation") {
-            o.animationFile = value();
+            o.animationFile = fileName();
         } else if (option == "--frame-every") {
             o.frameEvery = WholeNumber("--frame-every", value(), 1, INT64_MAX);
         } else if (option == "--help") {
