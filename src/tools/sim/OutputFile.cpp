@@ -201,10 +201,14 @@ bool SameOutput(const std::string& a, const std::string& b)
     const bool bExists = stat(b.c_str(), &sb) == 0;
     if (aExists && bExists) return sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino && !S_ISCHR(sa.st_mode);
     if (aExists != bExists) return false;
-    std::error_code ea, eb;
-    const auto ca = std::filesystem::weakly_canonical(std::filesystem::absolute(a), ea);
-    const auto cb = std::filesystem::weakly_canonical(std::filesystem::absolute(b), eb);
-    return !ea && !eb && ca == cb;
+    std::error_code error;
+    const auto canonical = [&error](const std::string& path) {
+        return std::filesystem::weakly_canonical(std::filesystem::absolute(path, error), error);
+    };
+    const auto ca = canonical(a);
+    if (error) return false;
+    const auto cb = canonical(b);
+    return !error && ca == cb;
 }
 
 }  // namespace pellex::sim
