@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <optional>
 
 #include "tools/sim/SimOptions.h"
 #include "tools/sim/TemporaryCleanup.h"
@@ -201,14 +202,16 @@ bool SameOutput(const std::string& a, const std::string& b)
     const bool bExists = stat(b.c_str(), &sb) == 0;
     if (aExists && bExists) return sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino && !S_ISCHR(sa.st_mode);
     if (aExists != bExists) return false;
-    std::error_code error;
-    const auto canonical = [&error](const std::string& path) {
-        return std::filesystem::weakly_canonical(std::filesystem::absolute(path, error), error);
+    const auto canonical = [](const std::string& path) -> std::optional<std::filesystem::path> {
+        std::error_code error;
+        const auto absolute = std::filesystem::absolute(path, error);
+        if (error) return std::nullopt;
+        auto resolved = std::filesystem::weakly_canonical(absolute, error);
+        if (error) return std::nullopt;
+        return resolved;
     };
     const auto ca = canonical(a);
-    if (error) return false;
-    const auto cb = canonical(b);
-    return !error && ca == cb;
+    return ca && ca == canonical(b);
 }
 
 }  // namespace pellex::sim
