@@ -10,16 +10,14 @@
 #include <memory>
 #include <sstream>
 
-#include "platform/IniFileStore.h"
-#include "platform/MemoryStore.h"
-#include "platform/Mt19937Random.h"
-#include "platform/RasterSurface.h"
-#include "platform/RecordingSurface.h"
-#include "saver/FrameDriver.h"
-#include "saver/PeriodicChange.h"
-#include "saver/Startup.h"
+#include "settings/IniFileStore.h"
+#include "settings/MemoryStore.h"
+#include "engine/Mt19937Random.h"
+#include "render/RasterSurface.h"
+#include "render/RecordingSurface.h"
+#include "engine/AnimationDriver.h"
 #include "settings/Conversions.h"
-#include "settings/SettingsStore.h"
+#include "settings/Settings.h"
 #include "tools/sim/Json.h"
 #include "tools/sim/OutputFile.h"
 #include "tools/sim/SimOptions.h"
@@ -130,43 +128,44 @@ int Run(const SimOptions& o)
     }
     RasterSurface raster(o.screenW, o.screenH);
     RecordingSurface recorder(raster);
-    Surface& window = o.ops ? static_cast<Surface&>(recorder) : raster;
-    Mt19937Random random(o.seed ? *o.seed : Mt19937Random::ClockSeed());
-    SaverState state;
-    SaverContext c{state, window, random};
+    Surface& surface = o.ops ? static_cast<Surface&>(recorder) : raster;
+    AnimationDriver animation(surface, std::make_unique<Mt19937Random>(o.seed ? *o.seed : Mt19937Random::ClockSeed()),
+                              o.periodicEvery);
     SettingsStore settings(store);
 
-    RunStartup(c, settings, o.screenW, o.screenH);
-    if (o.loadStateFile) ApplyLoadState(loadState, state, window);
-    raster.Clear();  // the window shows its background colour from the start
+    animation.Start(LoadSettings(settings), o.screenW, o.screenH);
+    const SaverState& state = animation.State();
+    if (o.loadStateFile) {
+        ApplyLoadState(loadState, animation.State());
+        raster.Clear(state.Style.BackColor);  // a loaded background shows from the start
+    }
     recorder.TakeOps();
 
     // Opened once the start-up has succeeded, and all before the run, so
     // that an unwritable path is reported at once rather than after it.
-    std::unique_ptr<OutputFile> trace, png, animationFile;
+    std::unique_ptr<OutputFile> trace, png, webpFile;
     if (o.traceFile) trace = std::make_unique<OutputFile>("--trace", *o.traceFile, true);
     if (o.pngFile) png = std::make_unique<OutputFile>("--png", *o.pngFile, false);
-    std::unique_ptr<WebPAnimation> animation;
+    std::unique_ptr<WebPAnimation> webp;
     if (o.animationFile) {
-        animationFile = std::make_unique<OutputFile>("--animation", *o.animationFile, false);
-        animation = Encoding(*animationFile, [&] { return std::make_unique<WebPAnimation>(o.screenW, o.screenH); });
+        webpFile = std::make_unique<OutputFile>("--animation", *o.animationFile, false);
+        webp = Encoding(*webpFile, [&] { return std::make_unique<WebPAnimation>(o.screenW, o.screenH); });
     }
     const auto addFrame = [&](std::int64_t tick) {
-        Encoding(*animationFile, [&] { animation->AddFrame(raster.Pixels(), tick); });
+        Encoding(*webpFile, [&] { webp->AddFrame(raster.Pixels(), tick); });
     };
 
     const auto* ops = o.ops ? &recorder.Ops() : nullptr;
-    if (trace) WriteTraceLine(trace->Stream(), 0, state, window, &store.Values(), ops);
-    if (animation) addFrame(0);
+    if (trace) WriteTraceLine(trace->Stream(), 0, state, &store.Values(), ops);
+    if (webp) addFrame(0);
     std::int64_t lastFrame = 0;
     for (std::int64_t t = 1; t <= o.ticks; ++t) {
-        FrameTick(c);
-        if (o.periodicEvery > 0 && t % o.periodicEvery == 0) PeriodicChange(c);
+        animation.RunStep();
         if (trace) {
-            WriteTraceLine(trace->Stream(), t, state, window, nullptr, ops);
+            WriteTraceLine(trace->Stream(), t, state, nullptr, ops);
             trace->Check();
         }
-        if (animation && t % o.frameEvery == 0) {
+        if (webp && t % o.frameEvery == 0) {
             addFrame(t);
             lastFrame = t;
         }
@@ -174,9 +173,9 @@ int Run(const SimOptions& o)
     }
     if (trace) trace->Commit();
     if (png) WritePicture(*png, Encoding(*png, [&] { return EncodePng(raster); }));
-    if (animation) {
-        const auto finish = [&] { return animation->Finish(lastFrame + o.frameEvery); };
-        WritePicture(*animationFile, Encoding(*animationFile, finish));
+    if (webp) {
+        const auto finish = [&] { return webp->Finish(lastFrame + o.frameEvery); };
+        WritePicture(*webpFile, Encoding(*webpFile, finish));
     }
     return 0;
 }
