@@ -240,7 +240,10 @@ bool HasAvx2()
 }
 
 // The spans of four rows at once, then their fills. Every step of the spans
-// is the plain version's on four lanes, so both give the same pixels.
+// is the plain version's on four lanes, so both give the same pixels. Each
+// row becomes two spans, either possibly empty: left of the hole and right of
+// it (a row without a hole is all left span), so that the fills need no
+// decisions beyond the spans' lengths.
 [[gnu::target("avx2")]] PixelRect FillRowsAvx2(const PixelFrame& f, const double* outer, const double* hole, int top,
                                                int bottom, double left, const RingPen& pen)
 {
@@ -250,8 +253,10 @@ bool HasAvx2()
     const __m256d lastColumn = _mm256_set1_pd(f.width - 1.0);
     const __m256d width = _mm256_set1_pd(f.width);
     const __m128i one = _mm_set1_epi32(1);
-    PixelRect drawn = NothingYet(f.width);
-    alignas(16) int from[4], to[4], holeFrom[4], holeTo[4];
+    __m128i leftmost = _mm_set1_epi32(f.width);
+    __m128i rightmost = _mm_set1_epi32(-1);
+    int firstRow = -1, lastRow = -1;
+    alignas(16) int leftFrom[4], leftTo[4], rightFrom[4], rightTo[4];
     int py = top;
     for (; py + 3 <= bottom; py += 4) {
         const int k = py - top;
@@ -271,17 +276,33 @@ bool HasAvx2()
             _mm_max_epi32(_mm_sub_epi32(CeilClamped4(_mm256_add_pd(l, hh), zero, width), one),
                           _mm_sub_epi32(f4, one)),
             t4);
-        const __m128i minusOneI = _mm_set1_epi32(-1);
-        _mm_store_si128(reinterpret_cast<__m128i*>(from), f4);
-        _mm_store_si128(reinterpret_cast<__m128i*>(to), _mm_blendv_epi8(minusOneI, t4, ringMask));
-        _mm_store_si128(reinterpret_cast<__m128i*>(holeFrom), _mm_and_si128(hf4, holeMask));
-        _mm_store_si128(reinterpret_cast<__m128i*>(holeTo), _mm_blendv_epi8(minusOneI, ht4, holeMask));
-        for (int i = 0; i < 4; ++i) {
-            const RowSpan s{from[i], to[i], holeFrom[i], holeTo[i]};
-            if (s.from > s.to) continue;
-            FillRow(f.pixels + static_cast<std::size_t>(py + i) * f.width, s, pen.pixel, pen.mergeNot, FillSpanAvx2);
-            Include(drawn, py + i, s);
+        // Rows off the ring draw nothing; rows without a hole, one span.
+        const __m128i drawn = _mm_andnot_si128(_mm_cmpgt_epi32(f4, t4), ringMask);
+        const __m128i lt = _mm_blendv_epi8(t4, _mm_sub_epi32(hf4, one), holeMask);
+        const __m128i rf = _mm_blendv_epi8(_mm_add_epi32(t4, one), _mm_add_epi32(ht4, one), holeMask);
+        _mm_store_si128(reinterpret_cast<__m128i*>(leftFrom), f4);
+        _mm_store_si128(reinterpret_cast<__m128i*>(leftTo), _mm_blendv_epi8(_mm_sub_epi32(f4, one), lt, drawn));
+        _mm_store_si128(reinterpret_cast<__m128i*>(rightFrom), rf);
+        _mm_store_si128(reinterpret_cast<__m128i*>(rightTo), _mm_blendv_epi8(_mm_sub_epi32(rf, one), t4, drawn));
+        const int drawnRows = _mm_movemask_ps(_mm_castsi128_ps(drawn));
+        if (drawnRows == 0) continue;
+        leftmost = _mm_min_epi32(leftmost, _mm_blendv_epi8(_mm_set1_epi32(f.width), f4, drawn));
+        rightmost = _mm_max_epi32(rightmost, _mm_blendv_epi8(_mm_set1_epi32(-1), t4, drawn));
+        if (firstRow < 0) firstRow = py + __builtin_ctz(static_cast<unsigned>(drawnRows));
+        lastRow = py + 31 - __builtin_clz(static_cast<unsigned>(drawnRows));
+        std::uint32_t* row = f.pixels + static_cast<std::size_t>(py) * f.width;
+        for (int i = 0; i < 4; ++i, row += f.width) {
+            if (leftFrom[i] <= leftTo[i]) FillSpanAvx2(row, leftFrom[i], leftTo[i], pen.pixel, pen.mergeNot);
+            if (rightFrom[i] <= rightTo[i]) FillSpanAvx2(row, rightFrom[i], rightTo[i], pen.pixel, pen.mergeNot);
         }
+    }
+    alignas(16) int lo[4], hi[4];
+    _mm_store_si128(reinterpret_cast<__m128i*>(lo), leftmost);
+    _mm_store_si128(reinterpret_cast<__m128i*>(hi), rightmost);
+    PixelRect drawn = NothingYet(f.width);
+    if (firstRow >= 0) {
+        drawn = PixelRect{std::min(std::min(lo[0], lo[1]), std::min(lo[2], lo[3])), firstRow,
+                          std::max(std::max(hi[0], hi[1]), std::max(hi[2], hi[3])) + 1, lastRow + 1};
     }
     for (; py <= bottom; ++py) {
         RowSpan s;
