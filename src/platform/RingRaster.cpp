@@ -124,83 +124,6 @@ PixelRect FillRowsPlain(const PixelFrame& f, const double* outer, const double* 
     return drawn;
 }
 
-// Spans kept relative to the centre: row k of a table holds the columns
-// leftFrom..leftTo and rightFrom..rightTo (either empty when its end lies
-// before its start) less the whole column of `left`. Moving the centre by whole
-// pixels moves them by as much, as long as no rounding on the way to them
-// could cross a whole number: every edge a - h and a + h (a the centre's
-// column fraction) lies more than kMargin away from one. Its error is below
-// 2^-43 here and the frame's own rounding below 2^-31, so an edge that far
-// off gives the same column wherever the ring is drawn; an edge nearer makes
-// the whole table unusable, and the ring takes the direct way.
-constexpr double kMargin = 1.0 / 1073741824.0;  // 2^-30
-
-struct SpanColumns {
-    std::int32_t* leftFrom;
-    std::int32_t* leftTo;
-    std::int32_t* rightFrom;
-    std::int32_t* rightTo;
-};
-
-inline bool FarFromWhole(double v)
-{
-    const double below = std::floor(v);
-    return v - below > kMargin && below + 1.0 - v > kMargin;
-}
-
-// Rows 0..count-1 of the relative spans from the rows' half-widths; false
-// when an edge lies too near a whole column to be moved.
-bool RelativeSpansPlain(const SpanColumns& out, const double* outer, const double* hole, int count, double a)
-{
-    for (int k = 0; k < count; ++k) {
-        const double h = outer[k], hh = hole[k];
-        out.leftFrom[k] = 0;
-        out.leftTo[k] = -1;
-        out.rightFrom[k] = 0;
-        out.rightTo[k] = -1;
-        if (!(h > 0.0)) continue;
-        if (!FarFromWhole(a - h) || !FarFromWhole(a + h)) return false;
-        if (hh > 0.0 && (!FarFromWhole(a - hh) || !FarFromWhole(a + hh))) return false;
-        const int from = static_cast<int>(std::floor(a - h)) + 1;
-        const int to = static_cast<int>(std::ceil(a + h)) - 1;
-        if (from > to) continue;
-        out.leftFrom[k] = from;
-        out.leftTo[k] = to;
-        out.rightFrom[k] = to + 1;
-        out.rightTo[k] = to;
-        if (!(hh > 0.0)) continue;
-        const int holeFrom = static_cast<int>(std::floor(a - hh)) + 1;
-        const int holeTo = static_cast<int>(std::ceil(a + hh)) - 1;
-        if (holeFrom > holeTo) continue;
-        out.leftTo[k] = holeFrom - 1;
-        out.rightFrom[k] = holeTo + 1;
-    }
-    return true;
-}
-
-// Rows top..bottom of the frame from relative spans whose row 0 is row top,
-// moved by `column` and clipped to the frame.
-PixelRect FillRelativePlain(const PixelFrame& f, const SpanColumns& spans, int top, int bottom, int column,
-                            const RingPen& pen)
-{
-    PixelRect drawn = NothingYet(f.width);
-    for (int py = top; py <= bottom; ++py) {
-        const int k = py - top;
-        const int lf = std::max(spans.leftFrom[k] + column, 0), lt = std::min(spans.leftTo[k] + column, f.width - 1);
-        const int rf = std::max(spans.rightFrom[k] + column, 0), rt = std::min(spans.rightTo[k] + column, f.width - 1);
-        std::uint32_t* row = f.pixels + static_cast<std::size_t>(py) * f.width;
-        if (lf <= lt) {
-            FillSpan(row, lf, lt, pen.pixel, pen.mergeNot);
-            Include(drawn, py, RowSpan{lf, lt, 0, -1});
-        }
-        if (rf <= rt) {
-            FillSpan(row, rf, rt, pen.pixel, pen.mergeNot);
-            Include(drawn, py, RowSpan{rf, rt, 0, -1});
-        }
-    }
-    return drawn;
-}
-
 #if defined(__GNUC__) && defined(__x86_64__)
 #define PELLEX_HAS_AVX2_PATH 1
 #define PELLEX_AVX2 gnu::target("avx2"), gnu::always_inline
@@ -389,128 +312,21 @@ bool HasAvx2()
     }
     return drawn;
 }
-
-// All ones in the lanes that FarFromWhole would refuse.
-[[PELLEX_AVX2]] inline __m256d NearWhole4(__m256d v)
-{
-    const __m256d margin = _mm256_set1_pd(kMargin);
-    const __m256d below = _mm256_floor_pd(v);
-    const __m256d far = _mm256_and_pd(_mm256_cmp_pd(_mm256_sub_pd(v, below), margin, _CMP_GT_OQ),
-                                      _mm256_cmp_pd(_mm256_sub_pd(_mm256_add_pd(below, _mm256_set1_pd(1.0)), v),
-                                                    margin, _CMP_GT_OQ));
-    return _mm256_andnot_pd(far, _mm256_castsi256_pd(_mm256_set1_epi32(-1)));
-}
-
-// The relative spans four rows at a time: the plain version's operations on
-// four lanes, so the same spans and the same verdict.
-[[gnu::target("avx2")]] bool RelativeSpansAvx2(const SpanColumns& out, const double* outer, const double* hole,
-                                               int count, double a)
-{
-    const __m256d centre = _mm256_set1_pd(a);
-    const __m256d zero = _mm256_setzero_pd();
-    const __m128i one = _mm_set1_epi32(1);
-    int k = 0;
-    for (; k + 4 <= count; k += 4) {
-        const __m256d h = _mm256_loadu_pd(outer + k);
-        const __m256d hh = _mm256_loadu_pd(hole + k);
-        const __m256d ring = _mm256_cmp_pd(h, zero, _CMP_GT_OQ);
-        const __m256d ringHole = _mm256_and_pd(ring, _mm256_cmp_pd(hh, zero, _CMP_GT_OQ));
-        const __m256d lo = _mm256_sub_pd(centre, h), hi = _mm256_add_pd(centre, h);
-        const __m256d holeLo = _mm256_sub_pd(centre, hh), holeHi = _mm256_add_pd(centre, hh);
-        const __m256d unsafe =
-            _mm256_or_pd(_mm256_and_pd(ring, _mm256_or_pd(NearWhole4(lo), NearWhole4(hi))),
-                         _mm256_and_pd(ringHole, _mm256_or_pd(NearWhole4(holeLo), NearWhole4(holeHi))));
-        if (_mm256_movemask_pd(unsafe) != 0) return false;
-        const __m128i from = _mm_add_epi32(_mm256_cvttpd_epi32(_mm256_floor_pd(lo)), one);
-        const __m128i to = _mm_sub_epi32(_mm256_cvttpd_epi32(_mm256_ceil_pd(hi)), one);
-        const __m128i holeFrom = _mm_add_epi32(_mm256_cvttpd_epi32(_mm256_floor_pd(holeLo)), one);
-        const __m128i holeTo = _mm_sub_epi32(_mm256_cvttpd_epi32(_mm256_ceil_pd(holeHi)), one);
-        const __m128i drawn = _mm_andnot_si128(_mm_cmpgt_epi32(from, to), Narrow(ring));
-        const __m128i cut = _mm_and_si128(_mm_andnot_si128(_mm_cmpgt_epi32(holeFrom, holeTo), Narrow(ringHole)), drawn);
-        const __m128i leftTo = _mm_blendv_epi8(to, _mm_sub_epi32(holeFrom, one), cut);
-        const __m128i rightFrom = _mm_blendv_epi8(_mm_add_epi32(to, one), _mm_add_epi32(holeTo, one), cut);
-        const __m128i empty = _mm_set1_epi32(-1);
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(out.leftFrom + k), _mm_and_si128(from, drawn));
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(out.leftTo + k), _mm_blendv_epi8(empty, leftTo, drawn));
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(out.rightFrom + k), _mm_and_si128(rightFrom, drawn));
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(out.rightTo + k), _mm_blendv_epi8(empty, to, drawn));
-    }
-    const SpanColumns rest{out.leftFrom + k, out.leftTo + k, out.rightFrom + k, out.rightTo + k};
-    return RelativeSpansPlain(rest, outer + k, hole + k, count - k, a);
-}
-
-// The fills of relative spans four rows at a time; the changed rectangle
-// from the same vectors.
-[[gnu::target("avx2")]] PixelRect FillRelativeAvx2(const PixelFrame& f, const SpanColumns& spans, int top,
-                                                   int bottom, int column, const RingPen& pen)
-{
-    const __m128i shift = _mm_set1_epi32(column);
-    const __m128i zero = _mm_setzero_si128();
-    const __m128i lastColumn = _mm_set1_epi32(f.width - 1);
-    __m128i leftmost = _mm_set1_epi32(f.width);
-    __m128i rightmost = _mm_set1_epi32(-1);
-    int firstRow = -1, lastRow = -1;
-    alignas(16) int lf[4], lt[4], rf[4], rt[4];
-    int py = top;
-    for (; py + 3 <= bottom; py += 4) {
-        const int k = py - top;
-        const __m128i lf4 = _mm_max_epi32(_mm_add_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i*>(spans.leftFrom + k)), shift), zero);
-        const __m128i lt4 = _mm_min_epi32(_mm_add_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i*>(spans.leftTo + k)), shift), lastColumn);
-        const __m128i rf4 = _mm_max_epi32(_mm_add_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i*>(spans.rightFrom + k)), shift), zero);
-        const __m128i rt4 = _mm_min_epi32(_mm_add_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i*>(spans.rightTo + k)), shift), lastColumn);
-        const __m128i hasLeft = _mm_xor_si128(_mm_cmpgt_epi32(lf4, lt4), _mm_set1_epi32(-1));
-        const __m128i hasRight = _mm_xor_si128(_mm_cmpgt_epi32(rf4, rt4), _mm_set1_epi32(-1));
-        const __m128i drawn = _mm_or_si128(hasLeft, hasRight);
-        const int drawnRows = _mm_movemask_ps(_mm_castsi128_ps(drawn));
-        if (drawnRows == 0) continue;
-        leftmost = _mm_min_epi32(leftmost, _mm_blendv_epi8(_mm_blendv_epi8(_mm_set1_epi32(f.width), rf4, hasRight),
-                                                           lf4, hasLeft));
-        rightmost = _mm_max_epi32(rightmost, _mm_blendv_epi8(_mm_blendv_epi8(_mm_set1_epi32(-1), lt4, hasLeft),
-                                                             rt4, hasRight));
-        if (firstRow < 0) firstRow = py + __builtin_ctz(static_cast<unsigned>(drawnRows));
-        lastRow = py + 31 - __builtin_clz(static_cast<unsigned>(drawnRows));
-        _mm_store_si128(reinterpret_cast<__m128i*>(lf), lf4);
-        _mm_store_si128(reinterpret_cast<__m128i*>(lt), lt4);
-        _mm_store_si128(reinterpret_cast<__m128i*>(rf), rf4);
-        _mm_store_si128(reinterpret_cast<__m128i*>(rt), rt4);
-        std::uint32_t* row = f.pixels + static_cast<std::size_t>(py) * f.width;
-        for (int i = 0; i < 4; ++i, row += f.width) {
-            if (lf[i] <= lt[i]) FillSpanAvx2(row, lf[i], lt[i], pen.pixel, pen.mergeNot);
-            if (rf[i] <= rt[i]) FillSpanAvx2(row, rf[i], rt[i], pen.pixel, pen.mergeNot);
-        }
-    }
-    alignas(16) int lo[4], hi[4];
-    _mm_store_si128(reinterpret_cast<__m128i*>(lo), leftmost);
-    _mm_store_si128(reinterpret_cast<__m128i*>(hi), rightmost);
-    PixelRect drawn = NothingYet(f.width);
-    if (firstRow >= 0) {
-        drawn = PixelRect{std::min(std::min(lo[0], lo[1]), std::min(lo[2], lo[3])), firstRow,
-                          std::max(std::max(hi[0], hi[1]), std::max(hi[2], hi[3])) + 1, lastRow + 1};
-    }
-    if (py <= bottom) {
-        const int k = py - top;
-        const SpanColumns rest{spans.leftFrom + k, spans.leftTo + k, spans.rightFrom + k, spans.rightTo + k};
-        drawn.Unite(FillRelativePlain(f, rest, py, bottom, column, pen));
-    }
-    return drawn;
-}
 #endif
 
-// Where a ring's spans can come from kept ones: the centre's offsets from
-// the row and column centres are then exact in double, so a ring moved by
-// whole pixels has the same offsets, the same half-widths and (see kMargin)
-// the same spans. Floats of magnitude below 2^21 that are whole multiples of
-// 2^-30 (all above 2^-7 are) keep every offset within 53 bits on frames of
-// fewer than 2^21 rows.
-bool SpansReusable(double cx, double cy, double outer, int frameHeight)
+// Where the rows of a ring can come from its kept rows: the centre's row
+// offsets (row centre minus cy) are then exact in double, so a ring moved by
+// whole rows has the same offsets and the same half-widths. Floats of
+// magnitude below 2^21 that are whole multiples of 2^-30 (all above 2^-7
+// are) on frames less than 2^21 rows tall keep every offset within 53 bits.
+bool RowsReusable(double cy, double outer, int frameHeight)
 {
     constexpr double kLimit = 2097152.0;        // 2^21
     constexpr double kFineness = 1073741824.0;  // 2^30
-    if (!(std::fabs(cx) < kLimit) || !(std::fabs(cy) < kLimit) || frameHeight >= kLimit) return false;
+    if (!(std::fabs(cy) < kLimit) || frameHeight >= kLimit) return false;
     if (2.0 * outer + 4.0 > kMaxCachedRows) return false;
-    const double x = cx * kFineness, y = cy * kFineness;
-    return static_cast<double>(static_cast<std::int64_t>(x)) == x &&
-           static_cast<double>(static_cast<std::int64_t>(y)) == y;
+    const double scaled = cy * kFineness;
+    return static_cast<double>(static_cast<std::int64_t>(scaled)) == scaled;
 }
 
 void HalfWidths(bool wide, double* outer, double* hole, int first, int last, double c, double outer2,
@@ -526,37 +342,9 @@ void HalfWidths(bool wide, double* outer, double* hole, int first, int last, dou
     HalfWidthsPlain(outer, hole, first, last, c, outer2, inner2);
 }
 
-bool HasWidePath()
+std::size_t SetOf(double outer2, double inner2, double centreFraction)
 {
-#ifdef PELLEX_HAS_AVX2_PATH
-    return HasAvx2();
-#else
-    return false;
-#endif
-}
-
-// The columns of a kept table from its row `row` on.
-template <typename Table>
-SpanColumns ColumnsOf(Table& t, int row)
-{
-    std::int32_t* cells = t.spans.data() + row;
-    const std::size_t n = static_cast<std::size_t>(t.rows);
-    return SpanColumns{cells, cells + n, cells + 2 * n, cells + 3 * n};
-}
-
-bool RelativeSpans(bool wide, const SpanColumns& out, const double* outer, const double* hole, int count,
-                   double a)
-{
-#ifdef PELLEX_HAS_AVX2_PATH
-    if (wide && HasAvx2()) return RelativeSpansAvx2(out, outer, hole, count, a);
-#endif
-    (void)wide;
-    return RelativeSpansPlain(out, outer, hole, count, a);
-}
-
-std::size_t SetOf(double outer2, double inner2, double rowFraction, double columnFraction)
-{
-    std::uint64_t key = std::bit_cast<std::uint64_t>(rowFraction) ^ (std::bit_cast<std::uint64_t>(columnFraction) >> 7);
+    std::uint64_t key = std::bit_cast<std::uint64_t>(centreFraction);
     key = (key ^ (key >> 29)) * 0x9E3779B97F4A7C15ull;
     key ^= std::bit_cast<std::uint64_t>(outer2) + 0x632BE59BD9B4E019ull * std::bit_cast<std::uint64_t>(inner2);
     key *= 0xD6E8FEB86659FD93ull;
@@ -570,49 +358,40 @@ RingRaster::RingRaster() : cache_(static_cast<std::size_t>(kSets) * kWays)
     static_assert(kSets == 16, "SetOf picks one of 16 sets");
 }
 
-RingRaster::SpanTable& RingRaster::KeptSpans(double outer, double outer2, double inner2, double rowFraction,
-                                                   double columnFraction)
+const RingRaster::RowTable* RingRaster::CachedRows(double outer, double outer2, double inner2, double centreFraction)
 {
-    SpanTable* set = cache_.data() + SetOf(outer2, inner2, rowFraction, columnFraction) * kWays;
+    RowTable* set = cache_.data() + SetOf(outer2, inner2, centreFraction) * kWays;
     ++uses_;
-    SpanTable* oldest = set;
+    RowTable* oldest = set;
     for (int w = 0; w < kWays; ++w) {
-        SpanTable& t = set[w];
-        if (t.rowFraction == rowFraction && t.columnFraction == columnFraction && t.outer2 == outer2 &&
-            t.inner2 == inner2) {
+        RowTable& t = set[w];
+        if (t.centreFraction == centreFraction && t.outer2 == outer2 && t.inner2 == inner2) {
             t.lastUse = uses_;
-            return t;
+            return &t;
         }
         if (t.lastUse < oldest->lastUse) oldest = &t;
     }
     // A row a whole row beyond the ring's reach on either side misses it for
     // certain, whatever the rounding: those bound the rows kept.
-    SpanTable& t = *oldest;
+    RowTable& t = *oldest;
     t.outer2 = outer2;
     t.inner2 = inner2;
-    t.rowFraction = rowFraction;
-    t.columnFraction = columnFraction;
+    t.centreFraction = centreFraction;
     t.lastUse = uses_;
-    t.first = static_cast<int>(std::floor(rowFraction - 0.5 - outer)) - 1;
-    const int last = static_cast<int>(std::ceil(rowFraction - 0.5 + outer)) + 1;
-    t.rows = last - t.first + 1;
-    const auto count = static_cast<std::size_t>(t.rows);
-    if (outerWidths_.size() < count) {
-        outerWidths_.resize(count);
-        holeWidths_.resize(count);
-    }
-    HalfWidths(wideRegisters_, outerWidths_.data(), holeWidths_.data(), t.first, last, rowFraction, outer2, inner2);
-    t.spans.resize(4 * count);
-    t.movable = RelativeSpans(wideRegisters_, ColumnsOf(t, 0), outerWidths_.data(), holeWidths_.data(), t.rows,
-                              columnFraction);
-    return t;
+    t.first = static_cast<int>(std::floor(centreFraction - 0.5 - outer)) - 1;
+    const int last = static_cast<int>(std::ceil(centreFraction - 0.5 + outer)) + 1;
+    const auto count = static_cast<std::size_t>(last - t.first + 1);
+    t.outer.resize(count);
+    t.hole.resize(count);
+    HalfWidths(wideRegisters_, t.outer.data(), t.hole.data(), t.first, last, centreFraction, outer2, inner2);
+    return &t;
 }
 
 // An outline of radius r and pen width w covers, in the pixel row at vertical
 // distance dy from the centre, the columns whose centres lie strictly within
 // sqrt((r + w/2)^2 - dy^2) of the centre, less those strictly within
-// sqrt((r - w/2)^2 - dy^2). The half-widths come first, the spans and fills
-// follow; on processors with AVX2 all run in wider registers.
+// sqrt((r - w/2)^2 - dy^2). The half-widths come first, the fills follow; on
+// processors with AVX2 both run in wider registers.
 PixelRect RingRaster::Draw(const PixelFrame& frame, float x, float y, float radius, const RingPen& pen)
 {
     if (!std::isfinite(x) || !std::isfinite(y) || !std::isfinite(radius)) return {};
@@ -631,48 +410,39 @@ PixelRect RingRaster::Draw(const PixelFrame& frame, float x, float y, float radi
     if (rowBottom < 0.0 || rowTop > frame.height - 1.0) return {};
     int top = static_cast<int>(std::max(rowTop, 0.0));
     int bottom = static_cast<int>(std::min(rowBottom, frame.height - 1.0));
-    const double left = cx - 0.5;
-    const bool wide = wideRegisters_ && HasWidePath();
 
-    if (SpansReusable(cx, cy, outer, frame.height)) {
+    const double* outerWidths;
+    const double* holeWidths;
+    if (RowsReusable(cy, outer, frame.height)) {
         const double wholeRows = std::floor(cy);
-        const double wholeColumns = std::floor(left);
-        SpanTable& t = KeptSpans(outer, outer2, inner2, cy - wholeRows, left - wholeColumns);
-        if (t.movable) {
-            // Frame row py is row py - wholeRows - first of the kept ones.
-            const int base = static_cast<int>(wholeRows) + t.first;
-            top = std::max(top, base);
-            bottom = std::min(bottom, base + t.rows - 1);
-            if (top > bottom) return {};
-            const SpanColumns spans = ColumnsOf(t, top - base);
-            const int column = static_cast<int>(wholeColumns);
-            PixelRect drawn;
-#ifdef PELLEX_HAS_AVX2_PATH
-            if (wide) {
-                drawn = FillRelativeAvx2(frame, spans, top, bottom, column, pen);
-            } else
-#endif
-            {
-                drawn = FillRelativePlain(frame, spans, top, bottom, column, pen);
-            }
-            return drawn.Empty() ? PixelRect{} : drawn;
+        const RowTable* rows = CachedRows(outer, outer2, inner2, cy - wholeRows);
+        // Frame row py is row py - wholeRows of the kept ones.
+        const int base = static_cast<int>(wholeRows) + rows->first;
+        top = std::max(top, base);
+        bottom = std::min(bottom, base + static_cast<int>(rows->outer.size()) - 1);
+        if (top > bottom) return {};
+        outerWidths = rows->outer.data() + (top - base);
+        holeWidths = rows->hole.data() + (top - base);
+    } else {
+        const auto count = static_cast<std::size_t>(bottom - top + 1);
+        if (scratch_.outer.size() < count) {
+            scratch_.outer.resize(count);
+            scratch_.hole.resize(count);
         }
+        HalfWidths(wideRegisters_, scratch_.outer.data(), scratch_.hole.data(), top, bottom, cy, outer2, inner2);
+        outerWidths = scratch_.outer.data();
+        holeWidths = scratch_.hole.data();
     }
 
-    const auto count = static_cast<std::size_t>(bottom - top + 1);
-    if (outerWidths_.size() < count) {
-        outerWidths_.resize(count);
-        holeWidths_.resize(count);
-    }
-    HalfWidths(wideRegisters_, outerWidths_.data(), holeWidths_.data(), top, bottom, cy, outer2, inner2);
+    const double left = cx - 0.5;
     PixelRect drawn;
 #ifdef PELLEX_HAS_AVX2_PATH
-    if (wide) {
-        drawn = FillRowsAvx2(frame, outerWidths_.data(), holeWidths_.data(), top, bottom, left, pen);
+    if (wideRegisters_ && HasAvx2()) {
+        drawn = FillRowsAvx2(frame, outerWidths, holeWidths, top, bottom, left, pen);
     } else
 #endif
     {
-        drawn = FillRowsPlain(frame, outerWidths_.data(), holeWidths_.data(), top, bottom, left, pen);
+        drawn = FillRowsPlain(frame, outerWidths, holeWidths, top, bottom, left, pen);
     }
     return drawn.Empty() ? PixelRect{} : drawn;
 }

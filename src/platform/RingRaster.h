@@ -27,10 +27,10 @@ struct RingPen {
 // such pixel is combined with the pen exactly once, and the same outline in
 // another colour covers exactly the same pixels.
 //
-// The spans of a ring's rows depend only on its radius, its pen width and
-// where the centre lies within its pixel; the saver draws thousands of
-// outlines of one size a tick and erases each where it drew it, so the spans
-// of recent rings are kept, relative to the centre's pixel, for reuse.
+// The half-widths of a ring's rows (two square roots per row) depend only on
+// the radius, the pen width and where the centre lies within its pixel row;
+// the saver draws thousands of outlines of one size a tick, and erases each
+// at the place it drew it, so those rows are kept for reuse.
 class RingRaster {
 public:
     RingRaster();
@@ -43,26 +43,22 @@ public:
     void DisableWideRegisters() { wideRegisters_ = false; }
 
 private:
-    // The spans of one ring relative to its centre's pixel: four columns of
-    // `rows` cells (left span from, to; right span from, to), row 0 being
-    // `first` rows below the centre's.
-    struct SpanTable {
-        double outer2 = 0.0, inner2 = 0.0, rowFraction = -1.0, columnFraction = -1.0;
+    // The half-widths of rows first.. of one ring: outer and hole, negative
+    // where the row misses it.
+    struct RowTable {
+        double outer2 = 0.0, inner2 = 0.0, centreFraction = -1.0;
         int first = 0;
-        int rows = 0;
-        bool movable = false;  // false: rounding may differ elsewhere, so the ring is drawn directly
         std::uint64_t lastUse = 0;
-        std::vector<std::int32_t> spans;
+        std::vector<double> outer, hole;
     };
 
-    SpanTable& KeptSpans(double outer, double outer2, double inner2, double rowFraction, double columnFraction);
+    const RowTable* CachedRows(double outer, double outer2, double inner2, double centreFraction);
 
     static constexpr int kWays = 4;
     static constexpr int kSets = 16;
-    std::vector<SpanTable> cache_;
+    std::vector<RowTable> cache_;
     std::uint64_t uses_ = 0;
-    // The rows' half-widths, worked out afresh for each table or direct draw.
-    std::vector<double> outerWidths_, holeWidths_;
+    RowTable scratch_;  // rows of rings too large or too oddly placed to cache
     bool wideRegisters_ = true;
 };
 
