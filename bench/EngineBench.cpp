@@ -133,29 +133,41 @@ void RingThroughputMoving(benchmark::State& state)
 }
 BENCHMARK(RingThroughputMoving)->ArgName("rop")->Arg(kRopCopyPen)->Arg(kRopMergePenNot);
 
-// The saver's heaviest ordinary circles (Diameter 50, LineWidth 5) moving
-// as in RingThroughputMoving; the pixels counter compares with memset's.
+// The saver's heaviest ordinary circles (Diameter 50, LineWidth 5): 20 of
+// them moving a few pixels a step, each step drawing one at its new place and,
+// with erase=1, first erasing it at its old one, as the saver does without
+// OverDraw. The pixels counter compares with memset's.
 void SmallRingThroughput(benchmark::State& state)
 {
     RasterSurface surface(kWidth, kHeight);
     surface.SetPenWidth(5);
     surface.SetRasterOp(static_cast<int>(state.range(0)));
+    const bool erase = state.range(1) != 0;
     double pixels = 0;  // the count varies with the centre's fraction: average a few
     for (int n = 0; n < 16; ++n) pixels += RingPixels(960.0f + 0.37f * n, 540.0f + 0.61f * n, 50.0f, 5) / 16.0;
-    float x = 400.0f, y = 300.0f, vx = 3.7f, vy = 2.3f;
+    struct Ring {
+        float x, y, vx, vy;
+    };
+    std::vector<Ring> rings;
+    for (int n = 0; n < 20; ++n) rings.push_back({100.0f + 83.3f * n, 80.0f + 41.7f * n, 3.7f - 0.31f * n, 2.3f + 0.17f * n});
+    std::size_t k = 0;
     for (auto _ : state) {
-        surface.DrawCircleOutline(x, y, 50.0f, 0x336699);
+        Ring& r = rings[k++ % rings.size()];
+        if (erase) surface.DrawCircleOutline(r.x, r.y, 50.0f, kBlack);
+        r.x += r.vx;
+        r.y += r.vy;
+        if (r.x < 60.0f || r.x > kWidth - 60.0f) r.vx = -r.vx;
+        if (r.y < 60.0f || r.y > kHeight - 60.0f) r.vy = -r.vy;
+        surface.DrawCircleOutline(r.x, r.y, 50.0f, 0x336699);
         benchmark::DoNotOptimize(surface.Pixels());
         benchmark::ClobberMemory();
-        x += vx;
-        y += vy;
-        if (x < 60.0f || x > kWidth - 60.0f) vx = -vx;
-        if (y < 60.0f || y > kHeight - 60.0f) vy = -vy;
     }
-    state.counters["pixels"] = benchmark::Counter(pixels * static_cast<double>(state.iterations()),
+    state.counters["pixels"] = benchmark::Counter(pixels * (erase ? 2.0 : 1.0) * static_cast<double>(state.iterations()),
                                                   benchmark::Counter::kIsRate);
 }
-BENCHMARK(SmallRingThroughput)->ArgName("rop")->Arg(kRopCopyPen)->Arg(kRopMergePenNot);
+BENCHMARK(SmallRingThroughput)
+    ->ArgNames({"rop", "erase"})
+    ->ArgsProduct({{kRopCopyPen, kRopMergePenNot}, {0, 1}});
 
 // The yardstick: clearing a buffer of the same size with memset.
 void MemsetThroughput(benchmark::State& state)

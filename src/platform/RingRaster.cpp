@@ -244,6 +244,7 @@ bool HasAvx2()
 // row becomes two spans, either possibly empty: left of the hole and right of
 // it (a row without a hole is all left span), so that the fills need no
 // decisions beyond the spans' lengths.
+template <bool kMergeNot>
 [[gnu::target("avx2")]] PixelRect FillRowsAvx2(const PixelFrame& f, const double* outer, const double* hole, int top,
                                                int bottom, double left, const RingPen& pen)
 {
@@ -292,8 +293,8 @@ bool HasAvx2()
         lastRow = py + 31 - __builtin_clz(static_cast<unsigned>(drawnRows));
         std::uint32_t* row = f.pixels + static_cast<std::size_t>(py) * f.width;
         for (int i = 0; i < 4; ++i, row += f.width) {
-            if (leftFrom[i] <= leftTo[i]) FillSpanAvx2(row, leftFrom[i], leftTo[i], pen.pixel, pen.mergeNot);
-            if (rightFrom[i] <= rightTo[i]) FillSpanAvx2(row, rightFrom[i], rightTo[i], pen.pixel, pen.mergeNot);
+            if (leftFrom[i] <= leftTo[i]) FillSpanAvx2(row, leftFrom[i], leftTo[i], pen.pixel, kMergeNot);
+            if (rightFrom[i] <= rightTo[i]) FillSpanAvx2(row, rightFrom[i], rightTo[i], pen.pixel, kMergeNot);
         }
     }
     alignas(16) int lo[4], hi[4];
@@ -438,7 +439,9 @@ PixelRect RingRaster::Draw(const PixelFrame& frame, float x, float y, float radi
     PixelRect drawn;
 #ifdef PELLEX_HAS_AVX2_PATH
     if (wideRegisters_ && HasAvx2()) {
-        drawn = FillRowsAvx2(frame, outerWidths, holeWidths, top, bottom, left, pen);
+        // One copy of the loop per raster operation keeps its test out of every span.
+        drawn = pen.mergeNot ? FillRowsAvx2<true>(frame, outerWidths, holeWidths, top, bottom, left, pen)
+                             : FillRowsAvx2<false>(frame, outerWidths, holeWidths, top, bottom, left, pen);
     } else
 #endif
     {
