@@ -6,11 +6,11 @@
 #include <utility>
 #include <vector>
 
-#include "platform/MemoryStore.h"
-#include "platform/Mt19937Random.h"
-#include "platform/RasterSurface.h"
-#include "saver/FrameDriver.h"
-#include "saver/Startup.h"
+#include "settings/MemoryStore.h"
+#include "engine/Mt19937Random.h"
+#include "render/RasterSurface.h"
+#include "engine/FrameDriver.h"
+#include "engine/Startup.h"
 
 namespace pellex {
 namespace {
@@ -29,8 +29,8 @@ struct Scene {
         backend.Set("Rule", "Standard");
         for (const auto& [k, v] : settings) backend.Set(k, v);
         SettingsStore store(backend);
-        RunStartup(c, store, kWidth, kHeight);
-        surface.Clear();
+        RunStartup(c, LoadSettings(store), kWidth, kHeight);
+        surface.Clear(s.Style.BackColor);
     }
     MemoryStore backend;
     SaverState s;
@@ -79,9 +79,7 @@ BENCHMARK_CAPTURE(StandardTick, Explosion_Diameter0_Speed200,
 int RingPixels(float x, float y, float radius, std::int16_t pen)
 {
     RasterSurface probe(kWidth, kHeight);
-    probe.SetPenWidth(pen);
-    probe.SetRasterOp(kRopMergePenNot);
-    probe.DrawCircleOutline(x, y, radius, kBlack);
+    probe.DrawCircleOutline(x, y, radius, kBlack, DrawStyle{pen, RasterOp::MergePenNot, kBlack});
     const std::uint32_t white = RasterSurface::ToPixel(kWhite);
     return static_cast<int>(std::count(probe.Pixels(), probe.Pixels() + kWidth * kHeight, white));
 }
@@ -89,10 +87,8 @@ int RingPixels(float x, float y, float radius, std::int16_t pen)
 // Rings of radius 200 and pen 20 at centres that keep them whole on screen.
 void RingThroughput(benchmark::State& state)
 {
-    const int rop = static_cast<int>(state.range(0));
+    const DrawStyle style{20, static_cast<RasterOp>(state.range(0)), kBlack};
     RasterSurface surface(kWidth, kHeight);
-    surface.SetPenWidth(20);
-    surface.SetRasterOp(rop);
     std::vector<std::pair<float, float>> centres;
     for (int n = 0; n < 64; ++n) centres.emplace_back(220.5f + 23.37f * n, 220.25f + 9.71f * n);
     double pixelsPerRound = 0;
@@ -100,7 +96,7 @@ void RingThroughput(benchmark::State& state)
     std::size_t k = 0;
     for (auto _ : state) {
         const auto& [x, y] = centres[k++ % centres.size()];
-        surface.DrawCircleOutline(x, y, 200.0f, 0x336699);
+        surface.DrawCircleOutline(x, y, 200.0f, 0x336699, style);
         benchmark::DoNotOptimize(surface.Pixels());
         benchmark::ClobberMemory();
     }
@@ -108,19 +104,18 @@ void RingThroughput(benchmark::State& state)
         benchmark::Counter(pixelsPerRound / centres.size() * static_cast<double>(state.iterations()),
                            benchmark::Counter::kIsRate);
 }
-BENCHMARK(RingThroughput)->ArgName("rop")->Arg(kRopCopyPen)->Arg(kRopMergePenNot);
+BENCHMARK(RingThroughput)->ArgName("rop")->Arg(13)->Arg(14);
 
 // The same ring moving a few pixels per draw, as a circle of the saver does,
 // so that most of its rows are still in the cache from the draw before.
 void RingThroughputMoving(benchmark::State& state)
 {
+    const DrawStyle style{20, static_cast<RasterOp>(state.range(0)), kBlack};
     RasterSurface surface(kWidth, kHeight);
-    surface.SetPenWidth(20);
-    surface.SetRasterOp(static_cast<int>(state.range(0)));
     const double pixels = RingPixels(960.5f, 540.25f, 200.0f, 20);  // the same at every centre, within one or two
     float x = 400.0f, y = 300.0f, vx = 3.7f, vy = 2.3f;
     for (auto _ : state) {
-        surface.DrawCircleOutline(x, y, 200.0f, 0x336699);
+        surface.DrawCircleOutline(x, y, 200.0f, 0x336699, style);
         benchmark::DoNotOptimize(surface.Pixels());
         benchmark::ClobberMemory();
         x += vx;
@@ -131,7 +126,7 @@ void RingThroughputMoving(benchmark::State& state)
     state.counters["pixels"] = benchmark::Counter(pixels * static_cast<double>(state.iterations()),
                                                   benchmark::Counter::kIsRate);
 }
-BENCHMARK(RingThroughputMoving)->ArgName("rop")->Arg(kRopCopyPen)->Arg(kRopMergePenNot);
+BENCHMARK(RingThroughputMoving)->ArgName("rop")->Arg(13)->Arg(14);
 
 // The saver's heaviest ordinary circles (Diameter 50, LineWidth 5): 20 of
 // them moving a few pixels a step, each step drawing one at its new place and,
@@ -139,9 +134,8 @@ BENCHMARK(RingThroughputMoving)->ArgName("rop")->Arg(kRopCopyPen)->Arg(kRopMerge
 // OverDraw. The pixels counter compares with memset's.
 void SmallRingThroughput(benchmark::State& state)
 {
+    const DrawStyle style{5, static_cast<RasterOp>(state.range(0)), kBlack};
     RasterSurface surface(kWidth, kHeight);
-    surface.SetPenWidth(5);
-    surface.SetRasterOp(static_cast<int>(state.range(0)));
     const bool erase = state.range(1) != 0;
     double pixels = 0;  // the count varies with the centre's fraction: average a few
     for (int n = 0; n < 16; ++n) pixels += RingPixels(960.0f + 0.37f * n, 540.0f + 0.61f * n, 50.0f, 5) / 16.0;
@@ -153,12 +147,12 @@ void SmallRingThroughput(benchmark::State& state)
     std::size_t k = 0;
     for (auto _ : state) {
         Ring& r = rings[k++ % rings.size()];
-        if (erase) surface.DrawCircleOutline(r.x, r.y, 50.0f, kBlack);
+        if (erase) surface.DrawCircleOutline(r.x, r.y, 50.0f, kBlack, style);
         r.x += r.vx;
         r.y += r.vy;
         if (r.x < 60.0f || r.x > kWidth - 60.0f) r.vx = -r.vx;
         if (r.y < 60.0f || r.y > kHeight - 60.0f) r.vy = -r.vy;
-        surface.DrawCircleOutline(r.x, r.y, 50.0f, 0x336699);
+        surface.DrawCircleOutline(r.x, r.y, 50.0f, 0x336699, style);
         benchmark::DoNotOptimize(surface.Pixels());
         benchmark::ClobberMemory();
     }
@@ -167,7 +161,7 @@ void SmallRingThroughput(benchmark::State& state)
 }
 BENCHMARK(SmallRingThroughput)
     ->ArgNames({"rop", "erase"})
-    ->ArgsProduct({{kRopCopyPen, kRopMergePenNot}, {0, 1}});
+    ->ArgsProduct({{13, 14}, {0, 1}});
 
 // The yardstick: clearing a buffer of the same size with memset.
 void MemsetThroughput(benchmark::State& state)

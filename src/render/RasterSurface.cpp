@@ -1,0 +1,69 @@
+#include "render/RasterSurface.h"
+
+#include <algorithm>
+#include <cstdint>
+
+namespace pellex {
+
+RasterSurface::RasterSurface(int width, int height)
+    : width_(std::max(width, 0)),
+      height_(std::max(height, 0)),
+      pixels_(static_cast<std::size_t>(width_) * static_cast<std::size_t>(height_), ToPixel(kBlack))
+{
+}
+
+std::uint32_t RasterSurface::ToPixel(Color color)
+{
+    const std::uint32_t red = color & 0xFF;
+    const std::uint32_t green = (color >> 8) & 0xFF;
+    const std::uint32_t blue = (color >> 16) & 0xFF;
+    return 0xFF000000u | (red << 16) | (green << 8) | blue;
+}
+
+Color RasterSurface::ToColor(std::uint32_t pixel)
+{
+    const std::uint32_t red = (pixel >> 16) & 0xFF;
+    const std::uint32_t green = (pixel >> 8) & 0xFF;
+    const std::uint32_t blue = pixel & 0xFF;
+    return red | (green << 8) | (blue << 16);
+}
+
+Color RasterSurface::PixelAt(int x, int y) const
+{
+    return ToColor(pixels_[static_cast<std::size_t>(y) * width_ + x]);
+}
+
+PixelRect RasterSurface::TakeDirtyRect()
+{
+    const PixelRect r = dirty_;
+    dirty_ = PixelRect{};
+    return r;
+}
+
+void RasterSurface::Clear(Color backColor)
+{
+    const PixelRect fill =
+        cleared_ && clearedWith_ == backColor ? drawnSinceClear_ : PixelRect{0, 0, width_, height_};
+    if (!fill.Empty()) {
+        const std::uint32_t pixel = ToPixel(backColor);
+        const std::size_t stride = static_cast<std::size_t>(width_);
+        for (int y = fill.top; y < fill.bottom; ++y) {
+            std::uint32_t* row = pixels_.data() + y * stride;
+            std::fill(row + fill.left, row + fill.right, pixel);
+        }
+    }
+    dirty_.Unite(fill);
+    drawnSinceClear_ = PixelRect{};
+    cleared_ = true;
+    clearedWith_ = backColor;
+}
+
+void RasterSurface::DrawCircleOutline(float x, float y, float radius, Color color, const DrawStyle& style)
+{
+    const RingPen pen{ToPixel(color), style.PenWidth, style.Rop == RasterOp::MergePenNot};
+    const PixelRect drawn = rings_.Draw(PixelFrame{pixels_.data(), width_, height_}, x, y, radius, pen);
+    dirty_.Unite(drawn);
+    drawnSinceClear_.Unite(drawn);
+}
+
+}  // namespace pellex

@@ -1,0 +1,54 @@
+#pragma once
+#include <cstdint>
+#include <vector>
+
+#include "core/Surface.h"
+#include "render/PixelRect.h"
+#include "render/RingRaster.h"
+
+namespace pellex {
+
+// The saver window's drawing in memory: a width x height buffer of 32-bit
+// pixels 0xFFRRGGBB, the layout Qt's RGB32 images use, so a window can show
+// it without converting.
+//
+// Outlines are drawn as RingRaster draws them. A clear fills only what was
+// drawn since the clear before, unless the background colour changed.
+class RasterSurface : public Surface {
+public:
+    RasterSurface(int width, int height);
+
+    void DrawCircleOutline(float x, float y, float radius, Color color, const DrawStyle& style) override;
+    void Clear(Color backColor) override;
+
+    int Width() const { return width_; }
+    int Height() const { return height_; }
+    const std::uint32_t* Pixels() const { return pixels_.data(); }
+    // The pixel as a colour red + 256 * green + 65536 * blue.
+    Color PixelAt(int x, int y) const;
+
+    // Draws without the processor's wide registers from now on. Both ways
+    // give the same pixels; the tests compare them.
+    void DisableWideRegisters() { rings_.DisableWideRegisters(); }
+
+    // The part of the buffer changed since the last call.
+    PixelRect TakeDirtyRect();
+
+    // Converts between colours and the buffer's pixel layout.
+    static std::uint32_t ToPixel(Color color);
+    static Color ToColor(std::uint32_t pixel);
+
+private:
+    int width_;
+    int height_;
+    std::vector<std::uint32_t> pixels_;
+    RingRaster rings_;
+    PixelRect dirty_;
+    // What was drawn since the last clear, and that clear's colour: outside
+    // the rectangle every pixel still holds it.
+    PixelRect drawnSinceClear_;
+    bool cleared_ = false;
+    Color clearedWith_ = kBlack;
+};
+
+}  // namespace pellex
