@@ -14,6 +14,7 @@
 #include "display/x11/SaverWindow.h"
 #include "settings/Conversions.h"
 #include "settings/Settings.h"
+#include "settings/TickBound.h"
 
 namespace pellex {
 
@@ -47,7 +48,7 @@ int RunSaver()
     try {
         IniFileStore backend(IniFileStore::DefaultPath());
         SettingsStore store(backend);
-        window = std::make_unique<SaverWindow>(screen, LoadSettings(store));
+        window = std::make_unique<SaverWindow>(screen, WithinTickBudget(LoadSettings(store)));
     } catch (const SettingConversionError& e) {
         ShowCursor(true);
         std::fprintf(stderr, "%s\n", e.what());  // the same words as the simulator's

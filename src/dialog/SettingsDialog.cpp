@@ -382,19 +382,23 @@ void SettingsDialog::WriteSettings()
     else if (optConst->isChecked()) changeMode = 3;
     else if (optAuto2->isChecked()) changeMode = 4;
 
-    const auto write = [this](const char* key, const QString& text) { store_.WriteSetting(key, text.toStdString()); };
-    write("LineWidth", cboLineWidth->currentText());
-    write("Diameter", cboDiameter->currentText());
-    write("Speed", cboSpeed->currentText());
-    write("Number", cboNumber->currentText());
-    write("RStep", cboStep[0]->currentText());
-    write("GStep", cboStep[1]->currentText());
-    write("BStep", cboStep[2]->currentText());
-    write("OverDraw", StoredCheckText(chkOverDraw));
-    write("ChangeAngle", StoredCheckText(chkChangeAngle));
-    write("DrawMode", QString::number(drawMode));
-    write("ChangeMode", QString::number(changeMode));
-    write("Rule", cboRule->currentText());  // any text: the saver runs "Standard" for a name it does not know
+    // One write for all twelve keys: a dialog killed or a disk filling up
+    // in the middle of it leaves the store all old or all new.
+    StoreEntries entries;
+    const auto add = [&entries](const char* key, const QString& text) { entries.emplace_back(key, text.toStdString()); };
+    add("LineWidth", cboLineWidth->currentText());
+    add("Diameter", cboDiameter->currentText());
+    add("Speed", cboSpeed->currentText());
+    add("Number", cboNumber->currentText());
+    add("RStep", cboStep[0]->currentText());
+    add("GStep", cboStep[1]->currentText());
+    add("BStep", cboStep[2]->currentText());
+    add("OverDraw", StoredCheckText(chkOverDraw));
+    add("ChangeAngle", StoredCheckText(chkChangeAngle));
+    add("DrawMode", QString::number(drawMode));
+    add("ChangeMode", QString::number(changeMode));
+    add("Rule", cboRule->currentText());  // any text: the saver runs "Standard" for a name it does not know
+    store_.WriteSettings(entries);
 }
 
 void SettingsDialog::ShowMessage(const QString& text)

@@ -165,11 +165,13 @@ std::vector<std::pair<std::string, std::string>> IniFileStore::Entries() const
     return IniEntries(text_, section_);
 }
 
-void IniFileStore::Set(const std::string& key, const std::string& text)
+void IniFileStore::SetMany(const StoreEntries& entries)
 {
     // A line break or a NUL would make the file unreadable for every later run.
-    if (!IsStorableEntry(key, text)) {
-        throw StoreError("the setting \"" + key + "\" cannot be stored: its name or text would break the file");
+    for (const auto& [key, text] : entries) {
+        if (!IsStorableEntry(key, text)) {
+            throw StoreError("the setting \"" + key + "\" cannot be stored: its name or text would break the file");
+        }
     }
     // Another program (the dialog, an editor) may have changed the file since
     // it was read: start from what is on disk now.
@@ -177,7 +179,7 @@ void IniFileStore::Set(const std::string& key, const std::string& text)
     std::error_code ec;
     if (fs::is_symlink(file_, ec)) target = fs::weakly_canonical(file_, ec);  // keep a linked dotfile a link
     IniText now = ReadText(target);
-    SetIniValue(now, section_, key, text);
+    for (const auto& [key, text] : entries) SetIniValue(now, section_, key, text);
     ReplaceAtomically(target, FormatIniText(now));
     text_ = std::move(now);
 }

@@ -29,9 +29,10 @@ public:
     static std::filesystem::path DefaultPath();
 
     std::optional<std::string> Get(const std::string& key) const override;
+    // One re-read of the file and one replacement of it for all the entries.
     // Throws StoreError when the file cannot be written (the old file then
-    // stays as it was) or the text holds a line break.
-    void Set(const std::string& key, const std::string& text) override;
+    // stays as it was) or a key or text would break the file.
+    void SetMany(const StoreEntries& entries) override;
 
     // Every key of the section with its text, in file order.
     std::vector<std::pair<std::string, std::string>> Entries() const;

@@ -15,7 +15,10 @@ public:
         if (it == values_.end()) return std::nullopt;
         return it->second;
     }
-    void Set(const std::string& key, const std::string& text) override { values_[key] = text; }
+    void SetMany(const StoreEntries& entries) override
+    {
+        for (const auto& [key, text] : entries) values_[key] = text;
+    }
 
     const std::map<std::string, std::string>& Values() const { return values_; }
 

@@ -15,11 +15,15 @@ void SettingsStore::WriteSetting(std::string_view key, std::string_view text)
     backend_.Set(std::string(key), std::string(text));
 }
 
+void SettingsStore::WriteSettings(const StoreEntries& entries) { backend_.SetMany(entries); }
+
 void SettingsStore::WriteDefaultSettings()
 {
+    StoreEntries defaults;
     for (const SettingKey& k : kSettingKeys) {
-        if (!k.firstRunDefault.empty()) WriteSetting(k.key, k.firstRunDefault);
+        if (!k.firstRunDefault.empty()) defaults.emplace_back(k.key, k.firstRunDefault);
     }
+    WriteSettings(defaults);
 }
 
 }  // namespace pellex

@@ -14,7 +14,10 @@ public:
 
     std::string ReadSetting(std::string_view key) const;
     void WriteSetting(std::string_view key, std::string_view text);
-    // The twelve first-run defaults, in their order; ChangeAngle stays unset.
+    // Writes every key in order, all or none (see StoreBackend::SetMany).
+    void WriteSettings(const StoreEntries& entries);
+    // The twelve first-run defaults, in their order, in one write;
+    // ChangeAngle stays unset.
     void WriteDefaultSettings();
 
 private:

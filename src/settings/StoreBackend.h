@@ -2,8 +2,13 @@
 #include <optional>
 #include <stdexcept>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace pellex {
+
+// Keys with their texts, in the order they are written.
+using StoreEntries = std::vector<std::pair<std::string, std::string>>;
 
 // A per-user store of text values, one section, addressed by key.
 class StoreBackend {
@@ -11,8 +16,11 @@ public:
     virtual ~StoreBackend() = default;
     // The stored text, or nothing when the key has never been written.
     virtual std::optional<std::string> Get(const std::string& key) const = 0;
-    // Creates or replaces the key; the other keys stay as they are.
-    virtual void Set(const std::string& key, const std::string& text) = 0;
+    // Creates or replaces every key, in order; the other keys stay as they
+    // are. All or nothing: when it throws, the store holds none of them, so
+    // that a failure never leaves a mix of old and new values.
+    virtual void SetMany(const StoreEntries& entries) = 0;
+    void Set(const std::string& key, const std::string& text) { SetMany({{key, text}}); }
 };
 
 // The backing store could not be read or written (unreadable file, bad

@@ -9,7 +9,8 @@
 namespace pellex::test {
 
 // A store in memory that remembers every write in order, and can be made to
-// fail from a given write on, as a full disk would.
+// fail from a given write on, as a full disk would. Like the file store, a
+// batch that reaches the failing write stores none of its entries.
 class RecordingStore final : public StoreBackend {
 public:
     std::optional<std::string> Get(const std::string& key) const override
@@ -18,13 +19,16 @@ public:
         if (it == values_.end()) return std::nullopt;
         return it->second;
     }
-    void Set(const std::string& key, const std::string& text) override
+    void SetMany(const StoreEntries& entries) override
     {
-        if (failFromWrite_ >= 0 && static_cast<int>(writes_.size()) >= failFromWrite_) {
+        if (failFromWrite_ >= 0 && writes_.size() + entries.size() > static_cast<std::size_t>(failFromWrite_)) {
             throw StoreError("PellexSaver.ini: No space left on device");
         }
-        writes_.emplace_back(key, text);
-        values_[key] = text;
+        ++batches_;
+        for (const auto& [key, text] : entries) {
+            writes_.emplace_back(key, text);
+            values_[key] = text;
+        }
     }
 
     // Seeds a value without counting it as a write.
@@ -34,11 +38,14 @@ public:
 
     const std::vector<std::pair<std::string, std::string>>& Writes() const { return writes_; }
     const std::map<std::string, std::string>& Values() const { return values_; }
+    // How many batches were stored.
+    int Batches() const { return batches_; }
 
 private:
     std::map<std::string, std::string> values_;
     std::vector<std::pair<std::string, std::string>> writes_;
     int failFromWrite_ = -1;
+    int batches_ = 0;
 };
 
 }  // namespace pellex::test

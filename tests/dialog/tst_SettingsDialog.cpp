@@ -480,6 +480,7 @@ void tst_SettingsDialog::okWritesEveryKeyButInitInOrder()
 
     QCOMPARE(dialog.result(), int(QDialog::Accepted));
     QCOMPARE(f.WrittenKeys(), kWriteOrder);
+    QCOMPARE(f.backend.Batches(), 1);  // one replacement of the file, not twelve
     QStringList texts;
     for (const auto& [key, text] : f.backend.Writes()) texts << QString::fromStdString(text);
     QCOMPARE(texts, QStringList({"4", "12.5", "30", "7", "21", "22", "23", "0", "1", "2", "3", "NoSuchRule"}));
@@ -595,26 +596,34 @@ void tst_SettingsDialog::badNumberMessageShowsInAWarningBox()
     QVERIFY(backend.Writes().empty());
 }
 
+// A store that fails at any one of the twelve writes keeps every old value
+// (never a mix), and the dialog stays open with the entries for a retry.
 void tst_SettingsDialog::storeErrorKeepsDialogOpen()
 {
-    Fixture f;
-    SettingsDialog& dialog = f.Open();
-    dialog.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&dialog));
-    f.Box("cboSpeed")->setEditText("30");
-    f.backend.FailFromWrite(3);
+    for (int failing = 0; failing < kWriteOrder.size(); ++failing) {
+        Fixture f;
+        f.backend.Preset("Speed", "9");
+        f.backend.Preset("LineWidth", "4");
+        SettingsDialog& dialog = f.Open();
+        dialog.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+        f.Box("cboSpeed")->setEditText("30");
+        f.backend.FailFromWrite(failing);
 
-    f.ClickOk();
-    QVERIFY(dialog.isVisible());
-    QCOMPARE(f.messages.size(), 1);
-    QVERIFY2(f.messages.first().contains("No space left on device"), qPrintable(f.messages.first()));
-    QCOMPARE(f.Box("cboSpeed")->currentText(), QStringLiteral("30"));
+        f.ClickOk();
+        QVERIFY(dialog.isVisible());
+        QCOMPARE(f.messages.size(), 1);
+        QVERIFY2(f.messages.first().contains("No space left on device"), qPrintable(f.messages.first()));
+        QCOMPARE(f.Box("cboSpeed")->currentText(), QStringLiteral("30"));
+        QVERIFY2(f.backend.Writes().empty(), qPrintable(QString::number(failing)));
+        QCOMPARE(f.Stored("Speed"), QStringLiteral("9"));
 
-    f.backend.FailFromWrite(-1);
-    f.ClickOk();
-    QCOMPARE(dialog.result(), int(QDialog::Accepted));
-    QCOMPARE(f.Stored("Speed"), QStringLiteral("30"));
-    QCOMPARE(f.Stored("Rule"), QStringLiteral("1"));
+        f.backend.FailFromWrite(-1);
+        f.ClickOk();
+        QCOMPARE(dialog.result(), int(QDialog::Accepted));
+        QCOMPARE(f.Stored("Speed"), QStringLiteral("30"));
+        QCOMPARE(f.Stored("Rule"), QStringLiteral("1"));
+    }
 }
 
 // ---------------------------------------------------------------- version box

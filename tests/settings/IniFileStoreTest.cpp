@@ -1,10 +1,12 @@
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <csignal>
 #include <chrono>
 #include <cstdlib>
 #include <ctime>
@@ -95,6 +97,64 @@ TEST_F(IniFileStoreTest, FirstRunDefaultsLandInTheFileInTheirOrder)
               "OverDraw=1\nRule=Gravitation\nDrawMode=1\nChangeMode=1\nInit=Initialized\n");
     EXPECT_EQ(SettingsStore(store).ReadSetting("ChangeAngle"), "1");
     EXPECT_EQ(FilesBeside(), std::vector<std::string>{"PellexSaver.ini"});
+}
+
+// Files written while it lives may grow to `bytes` only; a larger write
+// fails with EFBIG, as on a disk that fills up at that byte.
+class FileSizeLimit {
+public:
+    explicit FileSizeLimit(rlim_t bytes)
+    {
+        ::getrlimit(RLIMIT_FSIZE, &saved_);
+        oldHandler_ = std::signal(SIGXFSZ, SIG_IGN);
+        rlimit limit = saved_;
+        limit.rlim_cur = bytes;
+        ::setrlimit(RLIMIT_FSIZE, &limit);
+    }
+    ~FileSizeLimit()
+    {
+        ::setrlimit(RLIMIT_FSIZE, &saved_);
+        std::signal(SIGXFSZ, oldHandler_);
+    }
+
+private:
+    rlimit saved_{};
+    void (*oldHandler_)(int) = SIG_DFL;
+};
+
+// A batch failing at any byte of its write leaves the old file exactly; once
+// it fits, the file holds every new value, in the bytes that one write per
+// key would have left.
+TEST_F(IniFileStoreTest, BatchIsAllOrNothingAtEveryByte)
+{
+    const std::string old = "; mine\r\n[Other]\r\nSpeed=99\r\n[Setting]\r\nSpeed=7\r\nRule=Fish\r\n# end\r\n";
+    const StoreEntries batch{{"LineWidth", "4"}, {"Diameter", "12.5"}, {"Speed", "30"},  {"Number", "7"},
+                             {"RStep", "21"},    {"GStep", "22"},      {"BStep", "23"},  {"OverDraw", "0"},
+                             {"ChangeAngle", "1"}, {"DrawMode", "2"},  {"ChangeMode", "3"}, {"Rule", " Chase"}};
+    fs::create_directories(file.parent_path());
+    WriteBytes(file, old);
+    {
+        IniFileStore oneByOne(file);
+        for (const auto& [key, text] : batch) oneByOne.Set(key, text);
+    }
+    const std::string expected = ReadBytes(file);
+
+    bool succeeded = false;
+    for (std::size_t limit = 0; !succeeded; ++limit) {
+        ASSERT_LE(limit, expected.size()) << "a write that fits must succeed";
+        WriteBytes(file, old);
+        IniFileStore store(file);
+        try {
+            const FileSizeLimit full(limit);
+            SettingsStore(store).WriteSettings(batch);
+            succeeded = true;
+        } catch (const StoreError& e) {
+            EXPECT_NE(std::string(e.what()).find("File too large"), std::string::npos) << e.what();
+        }
+        ASSERT_EQ(ReadBytes(file), succeeded ? expected : old) << "limit " << limit;
+        EXPECT_EQ(FilesBeside(), std::vector<std::string>{"PellexSaver.ini"}) << "limit " << limit;
+        EXPECT_EQ(IniFileStore(file).Get("Speed"), succeeded ? "30" : "7");
+    }
 }
 
 TEST_F(IniFileStoreTest, TextsComeBackAsWritten)

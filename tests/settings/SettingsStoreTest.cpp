@@ -12,17 +12,19 @@
 namespace pellex::test {
 namespace {
 
-// A memory store that also keeps every write in order.
+// A memory store that also keeps every write in order and counts batches.
 class LoggingStore final : public StoreBackend {
 public:
     std::optional<std::string> Get(const std::string& key) const override { return memory.Get(key); }
-    void Set(const std::string& key, const std::string& text) override
+    void SetMany(const StoreEntries& entries) override
     {
-        writes.emplace_back(key, text);
-        memory.Set(key, text);
+        ++batches;
+        writes.insert(writes.end(), entries.begin(), entries.end());
+        memory.SetMany(entries);
     }
     MemoryStore memory;
     std::vector<std::pair<std::string, std::string>> writes;
+    int batches = 0;
 };
 
 const std::vector<std::pair<std::string, std::string>> kDefaultWrites{
@@ -42,12 +44,13 @@ TEST(SettingsStore, MissingKeyReadsOne)
     EXPECT_EQ(store.ReadSetting("Rule"), "") << "an empty text is a value, not a missing key";
 }
 
-TEST(SettingsStore, DefaultsAreTwelveWritesInOrderWithoutChangeAngle)
+TEST(SettingsStore, DefaultsAreTwelveKeysInOrderInOneWriteWithoutChangeAngle)
 {
     LoggingStore backend;
     SettingsStore store(backend);
     store.WriteDefaultSettings();
     EXPECT_EQ(backend.writes, kDefaultWrites);
+    EXPECT_EQ(backend.batches, 1);
     EXPECT_EQ(backend.memory.Values().size(), 12u);
     EXPECT_EQ(backend.memory.Get("ChangeAngle"), std::nullopt);
     EXPECT_EQ(store.ReadSetting("ChangeAngle"), "1");
