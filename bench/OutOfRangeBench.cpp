@@ -39,6 +39,16 @@ const bool kRegistered = [] {
         add("heavy_base", HeavyBase(rule.name));
         add("heaviest_valid", HeaviestValid(rule.name));
         for (const SettingCase& c : OutOfRangeCases(rule.name)) add(c.name, c.settings);
+        // Sizes beyond the dialog's on top of the heaviest valid settings:
+        // they can only cost more than the budget there.
+        Settings wide = HeaviestValid(rule.name);
+        wide.LineWidth = 32767;
+        add("heaviest_valid+LineWidth=32767", wide);
+        for (const float diameter : {1000.0f, 32767.0f}) {
+            Settings large = HeaviestValid(rule.name);
+            large.Diameter = diameter;
+            add("heaviest_valid+Diameter=" + std::to_string(static_cast<int>(diameter)), large);
+        }
     }
     return true;
 }();
