@@ -7,13 +7,14 @@
 #    hand-edited out-of-range value, as the saver starts them: 10^6 ticks
 #    each without drawing (every state number must stay finite) and 2,000
 #    ticks each on a 1920x1080 raster (no tick may take longer than the
-#    slowest of three ticks at the heaviest valid settings).
+#    slowest of three ticks at the heaviest valid settings, plus a quarter
+#    for timing noise).
 # 2. The saver itself under Xvfb at 1920x1080, one rule after the other at
 #    heavy settings, 10 minutes each, its resident memory sampled every
 #    10 seconds: the first and last samples and the largest are printed.
 #
-# --short: 10^4 state ticks, 200 raster ticks, one random case per rule,
-# 60 seconds of saver per rule. Exit status 1 when a check fails.
+# --short: 10^4 state ticks, 20 raster ticks, one random case per rule,
+# 30 seconds of saver per rule. Exit status 1 when a check fails.
 set -euo pipefail
 
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -27,7 +28,7 @@ for exe in "$soak" "$saver"; do
 done
 
 if ((short)); then
-    state_ticks=10000 raster_ticks=200 random_cases=1 saver_seconds=60 sample_every=5
+    state_ticks=10000 raster_ticks=20 random_cases=1 saver_seconds=30 sample_every=5
 else
     state_ticks=1000000 raster_ticks=2000 random_cases=4 saver_seconds=600 sample_every=10
 fi

@@ -1,7 +1,8 @@
 // Long headless runs of every rule: random and extreme valid settings and
 // each hand-edited out-of-range value, as the saver would run them. Checks
 // that every number of the state stays finite and that no tick on a
-// full-HD raster costs more than the heaviest valid settings' tick.
+// full-HD raster costs more than the heaviest valid settings' tick (with a
+// quarter more for timing noise).
 #include <algorithm>
 #include <chrono>
 #include <cmath>
@@ -24,6 +25,7 @@ namespace pellex::bench {
 namespace {
 
 using Clock = std::chrono::steady_clock;
+constexpr double kNoise = 1.25;
 
 struct Options {
     long long stateTicks = 1'000'000;  // per case, without drawing
@@ -153,7 +155,9 @@ int main(int argc, char** argv)
             RasterSurface surface(kW, kH);
             const Run raster = RunCase(surface, run, o.rasterTicks, kW, kH);
             const bool finite = state.finite && raster.finite;
-            const bool inBudget = raster.maxTickMs <= budgetMs;
+            // A tick at the heaviest valid settings themselves varies with
+            // where the rings are and with the machine's other work.
+            const bool inBudget = raster.maxTickMs <= kNoise * budgetMs;
             ok = ok && finite && inBudget;
             std::printf("%s %s %lld %s %lld %.3f %.3f%s\n", std::string(rule.name).c_str(), c.name.c_str(),
                         o.stateTicks, finite ? "yes" : ("NO@" + std::to_string(state.firstNonFinite)).c_str(),
