@@ -10,12 +10,14 @@
 
 namespace pellex {
 
-RasterSurface::RasterSurface(int width, int height)
+RasterSurface::RasterSurface(int width, int height, std::uint32_t* memory)
     : width_(std::max(width, 0)),
       height_(std::max(height, 0)),
-      pixels_(static_cast<std::size_t>(width_) * static_cast<std::size_t>(height_), ToPixel(kBlack)),
+      owned_(memory != nullptr ? 0 : static_cast<std::size_t>(width_) * static_cast<std::size_t>(height_)),
+      pixels_(memory != nullptr ? memory : owned_.data()),
       spans_(4 * static_cast<std::size_t>(height_))
 {
+    std::fill_n(pixels_, static_cast<std::size_t>(width_) * static_cast<std::size_t>(height_), ToPixel(kBlack));
 }
 
 std::uint32_t RasterSurface::ToPixel(Color color)
@@ -48,7 +50,7 @@ PixelRect RasterSurface::TakeDirtyRect()
 
 void RasterSurface::Clear(Color backColor)
 {
-    std::fill(pixels_.begin(), pixels_.end(), ToPixel(backColor));
+    std::fill_n(pixels_, static_cast<std::size_t>(width_) * static_cast<std::size_t>(height_), ToPixel(backColor));
     dirty_.Unite(PixelRect{0, 0, width_, height_});
 }
 
@@ -322,12 +324,12 @@ void RasterSurface::DrawCircleOutline(float x, float y, float radius, Color colo
     Touched t{};
 #ifdef PELLEX_HAS_AVX2_PATH
     if (wideRegisters_ && HasAvx2()) {
-        t = DrawRowsAvx2(pixels_.data(), width_, spans, top, bottom, o, pen, mergeNot);
+        t = DrawRowsAvx2(pixels_, width_, spans, top, bottom, o, pen, mergeNot);
     } else
 #endif
     {
         ComputeSpansPlain(spans, top, bottom, o);
-        t = FillRowsPlain(pixels_.data(), width_, spans, top, bottom, pen, mergeNot);
+        t = FillRowsPlain(pixels_, width_, spans, top, bottom, pen, mergeNot);
     }
     const PixelRect touched{t.left, top, t.right, t.bottom};
     dirty_.Unite(touched);

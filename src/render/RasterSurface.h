@@ -27,14 +27,23 @@ struct RowSpans {
 // the background colour covers exactly the same pixels.
 class RasterSurface : public Surface {
 public:
-    RasterSurface(int width, int height);
+    // Draws into `memory`, width x height pixels row after row, when given:
+    // the caller keeps it for the surface's lifetime (the buffer a display
+    // reads, so that nothing copies the frame); otherwise into its own.
+    // Either way the surface starts black.
+    RasterSurface(int width, int height, std::uint32_t* memory = nullptr);
+    // A copy would draw into the original's pixels.
+    RasterSurface(const RasterSurface&) = delete;
+    RasterSurface& operator=(const RasterSurface&) = delete;
+    RasterSurface(RasterSurface&&) = default;
+    RasterSurface& operator=(RasterSurface&&) = default;
 
     void DrawCircleOutline(float x, float y, float radius, Color color, const DrawStyle& style) override;
     void Clear(Color backColor) override;
 
     int Width() const { return width_; }
     int Height() const { return height_; }
-    const std::uint32_t* Pixels() const { return pixels_.data(); }
+    const std::uint32_t* Pixels() const { return pixels_; }
     // The pixel as a colour red + 256 * green + 65536 * blue.
     Color PixelAt(int x, int y) const;
 
@@ -53,7 +62,8 @@ private:
 
     int width_;
     int height_;
-    std::vector<std::uint32_t> pixels_;
+    std::vector<std::uint32_t> owned_;  // empty when drawing into the caller's memory
+    std::uint32_t* pixels_;
     std::vector<int> spans_;  // scratch of DrawCircleOutline: four RowSpans arrays, one cell per row
     PixelRect dirty_;
     bool wideRegisters_ = true;
