@@ -64,7 +64,17 @@ std::unique_ptr<X11Presenter> X11Presenter::Create(QWindow& window)
     const auto id = static_cast<xcb_window_t>(window.winId());
     std::uint8_t depth = 0;
     if (!MatchesSurfaceLayout(c, id, depth)) return nullptr;
-    std::unique_ptr<X11Presenter> presenter(new X11Presenter(c, id, depth));
+    // Qt shares its connection with Xlib, which takes the socket back after
+    // every request of ours, at a cost (an allocation) each tick; a
+    // connection of the presenter's own leaves Qt's alone. The window exists
+    // on the server by now: the replies above came after its creation.
+    xcb_connection_t* own = xcb_connect(nullptr, nullptr);
+    if (xcb_connection_has_error(own)) {
+        xcb_disconnect(own);
+        own = nullptr;
+    }
+    std::unique_ptr<X11Presenter> presenter(new X11Presenter(own != nullptr ? own : c, id, depth));
+    presenter->ownsConnection_ = own != nullptr;
     const qreal dpr = window.devicePixelRatio();
     const QSize pixels = (QSizeF(window.size()) * dpr).toSize();
     presenter->AttachSharedMemory(pixels.width(), pixels.height());
@@ -119,6 +129,7 @@ X11Presenter::~X11Presenter()
     if (segment_ != 0) xcb_shm_detach(connection_, segment_);
     xcb_free_gc(connection_, gc_);
     xcb_flush(connection_);
+    if (ownsConnection_) xcb_disconnect(connection_);
     if (shared_ != nullptr) ::shmdt(shared_);
 }
 

@@ -50,6 +50,7 @@ private:
     void PutImage(const RasterSurface& surface, const PixelRect& r);
 
     xcb_connection_t* connection_;
+    bool ownsConnection_ = false;
     std::uint32_t window_;
     std::uint32_t gc_;
     std::uint8_t depth_;
