@@ -11,9 +11,10 @@
 # interleaved so that a busy moment of a shared machine falls on all of
 # them: the saver at its first-run defaults, the floor client
 # (bench/floor_client.c: one 64x64 shared-memory put and a flush per
-# 15.625 ms timer expiry), and `attraction -root`. Reports per round, then
-# the medians of program + X server and the ratios saver / floor and
-# saver / attraction, with the saver's peak resident memory (VmHWM).
+# 15.625 ms timer expiry), the same on Qt's event loop
+# (bench/qt_floor_client.cpp), and `attraction -root`. Reports per round,
+# then the medians of program + X server, the ratios saver / floor,
+# saver / Qt floor and saver / attraction, and peak resident memory (VmHWM).
 #
 # Part 2, once: the saver at Speed 200, Number 20, Diameter 50, LineWidth 5
 # under Chase, Explosion, Fish2, Billiards and Bound2 (4,000 circle steps a
@@ -45,8 +46,9 @@ cleanup() {
 }
 trap cleanup EXIT
 
-floor="$work/floor_client"
+floor="$work/floor_client" qt_floor="$work/qt_floor_client"
 cc -O2 -o "$floor" "$root/bench/floor_client.c" -lxcb -lxcb-shm
+g++ -O2 -fPIC -o "$qt_floor" "$root/bench/qt_floor_client.cpp" $(pkg-config --cflags --libs Qt6Gui xcb xcb-shm)
 
 cpu_seconds() {
     cat "/proc/$1"/task/*/schedstat 2>/dev/null | awk '{ ns += $1 } END { printf "%.9f\n", ns / 1e9 }'
@@ -134,7 +136,7 @@ median() { sort -g | awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] 
 
 echo "1920x1080 Xvfb, ${seconds} s measured after 2 s of warm-up, CPU as a share of one core"
 printf '%-34s %9s %9s %9s %9s\n' case program "X server" ticks/s "VmHWM kB"
-: >"$work/saver" && : >"$work/floor" && : >"$work/peer" && : >"$work/hwm"
+: >"$work/saver" && : >"$work/floor" && : >"$work/qt" && : >"$work/peer" && : >"$work/hwm" && : >"$work/qthwm"
 for ((round = 1; round <= rounds; round++)); do
     run_saver defaults
     row "round $round: saver, defaults"
@@ -143,15 +145,21 @@ for ((round = 1; round <= rounds; round++)); do
     run_program floor "$floor"
     row "round $round: floor client"
     awk -v a="$PROGRAM_PCT" -v b="$SERVER_PCT" 'BEGIN { print a + b }' >>"$work/floor"
+    QT_QPA_PLATFORM=xcb run_program qt "$qt_floor"
+    row "round $round: floor client on Qt"
+    awk -v a="$PROGRAM_PCT" -v b="$SERVER_PCT" 'BEGIN { print a + b }' >>"$work/qt"
+    echo "$HWM_KB" >>"$work/qthwm"
     run_program peer "$peer" -root
     row "round $round: attraction -root"
     awk -v a="$PROGRAM_PCT" -v b="$SERVER_PCT" 'BEGIN { print a + b }' >>"$work/peer"
 done
-s=$(median <"$work/saver") f=$(median <"$work/floor") p=$(median <"$work/peer") h=$(median <"$work/hwm")
-echo "medians, program + X server: saver ${s}%, floor ${f}%, attraction ${p}%"
-awk -v s="$s" -v f="$f" -v p="$p" -v h="$h" 'BEGIN {
-    printf "saver / floor %.2f (target <= 1.2), saver / attraction %.2f (target <= 0.6), saver VmHWM %.1f MiB (target <= 16)\n",
-        s / f, s / p, h / 1024 }'
+s=$(median <"$work/saver") f=$(median <"$work/floor") q=$(median <"$work/qt") p=$(median <"$work/peer")
+h=$(median <"$work/hwm") qh=$(median <"$work/qthwm")
+echo "medians, program + X server: saver ${s}%, floor ${f}%, floor on Qt ${q}%, attraction ${p}%"
+awk -v s="$s" -v f="$f" -v q="$q" -v p="$p" -v h="$h" -v qh="$qh" 'BEGIN {
+    printf "saver / floor %.2f (target <= 1.2), saver / floor on Qt %.2f, saver / attraction %.2f (target <= 0.6)\n",
+        s / f, s / q, s / p
+    printf "VmHWM: saver %.1f MiB (target <= 16), floor on Qt %.1f MiB\n", h / 1024, qh / 1024 }'
 
 heavy=(Speed=200 Number=20 Diameter=50 LineWidth=5)
 for rule in Chase Explosion Fish2 Billiards Bound2; do
