@@ -30,27 +30,27 @@ done
 [ "$(field Description | wc -l)" -ge 4 ] || fail "the description has no extended part"
 
 # --- what it installs ----------------------------------------------------------
+# Exactly these files, so that nothing strays in from elsewhere in the build.
 dpkg-deb -c "$deb" | awk '{ print $1, $6, $7, $8 }' >"$work/contents"
-listed() { grep -qE "^$1 \./$2( |$)" "$work/contents"; }
-for file in usr/bin/pellexsaver usr/bin/pellexsaver-sim; do
-    listed '-rwxr-xr-x' "$file" || fail "no executable $file"
-done
-for file in \
-    usr/share/applications/io.github.pellexsaver.PellexSaver.desktop \
-    usr/share/applications/screensavers/pellexsaver.desktop \
-    usr/share/xscreensaver/config/pellexsaver.xml \
-    usr/share/man/man6/pellexsaver.6.gz \
-    usr/share/man/man6/pellexsaver-sim.6.gz \
-    usr/share/icons/hicolor/scalable/apps/pellexsaver.svg \
-    usr/share/metainfo/io.github.pellexsaver.PellexSaver.metainfo.xml \
-    usr/share/doc/pellexsaver/copyright \
-    usr/share/doc/pellexsaver/changelog.gz; do
-    listed '-rw-r--r--' "$file" || fail "no file $file"
-done
-listed 'lrwxrwxrwx' 'usr/libexec/xscreensaver/pellexsaver -> \.\./\.\./bin/pellexsaver' ||
-    fail "no relative hack link in usr/libexec/xscreensaver: $(grep libexec "$work/contents" || true)"
-outside=$(awk '$2 != "./" && $2 !~ /^\.\/usr\// { print $2 }' "$work/contents")
-[ -z "$outside" ] || fail "installed outside /usr: $outside"
+cat >"$work/expected" <<'LIST'
+-rwxr-xr-x ./usr/bin/pellexsaver
+-rwxr-xr-x ./usr/bin/pellexsaver-sim
+lrwxrwxrwx ./usr/libexec/xscreensaver/pellexsaver -> ../../bin/pellexsaver
+-rw-r--r-- ./usr/share/applications/io.github.pellexsaver.PellexSaver.desktop
+-rw-r--r-- ./usr/share/applications/screensavers/pellexsaver.desktop
+-rw-r--r-- ./usr/share/doc/pellexsaver/changelog.gz
+-rw-r--r-- ./usr/share/doc/pellexsaver/copyright
+-rw-r--r-- ./usr/share/icons/hicolor/scalable/apps/pellexsaver.svg
+-rw-r--r-- ./usr/share/man/man6/pellexsaver-sim.6.gz
+-rw-r--r-- ./usr/share/man/man6/pellexsaver.6.gz
+-rw-r--r-- ./usr/share/metainfo/io.github.pellexsaver.PellexSaver.metainfo.xml
+-rw-r--r-- ./usr/share/xscreensaver/config/pellexsaver.xml
+LIST
+awk '$1 !~ /^d/' "$work/contents" | sed 's/ *$//' | sort >"$work/files"
+if ! diff <(sort "$work/expected") "$work/files" >"$work/layout.diff"; then
+    fail "the package's files differ from the layout (< missing, > unexpected):
+$(cat "$work/layout.diff")"
+fi
 odd_folders=$(awk '$1 ~ /^d/ && $1 != "drwxr-xr-x" { print $1, $2 }' "$work/contents")
 [ -z "$odd_folders" ] || fail "folders not 0755: $odd_folders"
 
