@@ -91,10 +91,17 @@ for page in pellexsaver pellexsaver-sim; do
     file="$usr/share/man/man6/$page.6.gz"
     warnings=$(MANWIDTH=80 man --warnings -l "$file" 2>&1 >/dev/null)
     [ -z "$warnings" ] || fail "man $page: $warnings"
-    zcat "$file" | grep -q "^\.TH [^ ]* 6 [^ ]* \"pellexsaver $PELLEX_VERSION\"" || fail "$page.6 is not for version $PELLEX_VERSION"
+    zcat "$file" >"$work/$page.6"
+    grep -q "^\.TH [^ ]* 6 [^ ]* \"pellexsaver $PELLEX_VERSION\"" "$work/$page.6" || fail "$page.6 is not for version $PELLEX_VERSION"
 done
-zcat "$usr/share/doc/pellexsaver/changelog.gz" | head -1 | grep -q "^pellexsaver ($PELLEX_VERSION) " ||
-    fail "the changelog's newest entry is not $PELLEX_VERSION: $(zcat "$usr/share/doc/pellexsaver/changelog.gz" | head -1)"
+# Every option the simulator's --help lists has its place in the manual page.
+sim_help=$("$usr/bin/pellexsaver-sim" --help) || fail "pellexsaver-sim --help ended with $?"
+for option in $(grep -oE -- '--[a-z][a-z-]*' <<<"$sim_help" | sort -u); do
+    grep -qF -- "${option//-/\\-}" "$work/pellexsaver-sim.6" ||
+        fail "pellexsaver-sim.6 does not describe $option"
+done
+newest=$(zcat "$usr/share/doc/pellexsaver/changelog.gz" | sed -n 1p)
+[[ "$newest" == "pellexsaver ($PELLEX_VERSION) "* ]] || fail "the changelog's newest entry is not $PELLEX_VERSION: $newest"
 
 # Desktop entries: valid, and each starts what it claims to.
 apps="$usr/share/applications"
