@@ -1,0 +1,171 @@
+#include <gtest/gtest.h>
+
+#include <bit>
+#include <cstdint>
+#include <ios>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "platform/MemoryStore.h"
+#include "platform/Mt19937Random.h"
+#include "platform/RasterSurface.h"
+#include "saver/FrameDriver.h"
+#include "saver/PeriodicChange.h"
+#include "saver/Startup.h"
+
+namespace pellex::test {
+namespace {
+
+// FNV-1a, 64 bits, fed with the exact bit patterns of the values.
+class Fnv1a {
+public:
+    void Add(std::uint32_t v)
+    {
+        for (int b = 0; b < 4; ++b) {
+            hash_ ^= (v >> (8 * b)) & 0xFFu;
+            hash_ *= 0x100000001B3ull;
+        }
+    }
+    void Add(float v) { Add(std::bit_cast<std::uint32_t>(v)); }
+    void Add(std::int16_t v) { Add(static_cast<std::uint32_t>(static_cast<std::uint16_t>(v))); }
+    std::uint64_t Value() const { return hash_; }
+
+private:
+    std::uint64_t hash_ = 0xCBF29CE484222325ull;
+};
+
+struct Scene {
+    const char* name;
+    std::vector<std::pair<std::string, std::string>> settings;
+    int width, height;
+    std::uint32_t seed;
+    int ticks;
+    int periodicEvery;
+    std::uint64_t stateHash;
+    std::uint64_t pixelHash;
+};
+
+struct SceneResult {
+    std::uint64_t state;
+    std::uint64_t pixels;
+};
+
+// Every field of the animation, drawing style included, and every pixel.
+SceneResult RunScene(const Scene& scene)
+{
+    MemoryStore backend;
+    backend.Set("Init", "Initialized");
+    for (const auto& [key, text] : scene.settings) backend.Set(key, text);
+    SettingsStore store(backend);
+    SaverState s;
+    RasterSurface surface(scene.width, scene.height);
+    Mt19937Random random(scene.seed);
+    SaverContext c{s, surface, random};
+    RunStartup(c, store, scene.width, scene.height);
+    surface.Clear();
+    for (int tick = 1; tick <= scene.ticks; ++tick) {
+        FrameTick(c);
+        if (tick % scene.periodicEvery == 0) PeriodicChange(c);
+    }
+
+    Fnv1a h;
+    for (int i = 1; i <= kMaxCircles; ++i) {
+        for (float v : {s.PosX[i], s.PosY[i], s.VelX[i], s.VelY[i], s.PhaseR[i], s.PhaseG[i], s.PhaseB[i],
+                        s.PhaseStepR[i], s.PhaseStepG[i], s.PhaseStepB[i]}) {
+            h.Add(v);
+        }
+        h.Add(s.CircleColor[i]);
+    }
+    for (std::int16_t v : {s.ScreenW, s.ScreenH, s.Speed, s.Number, s.OverDraw, s.ChangeAngle, s.ChangeMode,
+                           s.RuleNo, s.StepCount, s.FishSight, s.NeedBurst}) {
+        h.Add(v);
+    }
+    h.Add(s.Diameter);
+    h.Add(s.TwoPi);
+    h.Add(s.EraseColor);
+    h.Add(surface.PenWidth());
+    h.Add(static_cast<std::uint32_t>(surface.RasterOp()));
+    h.Add(surface.BackColor());
+
+    Fnv1a p;
+    for (int n = 0; n < surface.Width() * surface.Height(); ++n) p.Add(surface.Pixels()[n]);
+    return {h.Value(), p.Value()};
+}
+
+using Settings = std::vector<std::pair<std::string, std::string>>;
+
+// Three kinds of scene per rule: the first-run settings with erasing; many
+// large circles with the merge-not pen, constant colours and no periodic
+// velocity change; one requested circle (two for the rules that need a pair)
+// with small odd sizes and Auto2 colours on an odd-sized screen.
+Settings Plain(const char* rule)
+{
+    return {{"Rule", rule}, {"LineWidth", "3"}, {"Diameter", "10"}, {"Speed", "20"}, {"Number", "5"},
+            {"RStep", "11"}, {"GStep", "13"}, {"BStep", "17"}, {"OverDraw", "0"}, {"DrawMode", "1"},
+            {"ChangeMode", "1"}};
+}
+Settings Crowded(const char* rule)
+{
+    return {{"Rule", rule}, {"LineWidth", "5"}, {"Diameter", "30"}, {"Speed", "50"}, {"Number", "20"},
+            {"RStep", "3"}, {"GStep", "7"}, {"BStep", "9"}, {"OverDraw", "1"}, {"DrawMode", "2"},
+            {"ChangeMode", "3"}, {"ChangeAngle", "0"}};
+}
+Settings Lone(const char* rule)
+{
+    return {{"Rule", rule}, {"LineWidth", "1"}, {"Diameter", "7.5"}, {"Speed", "7"}, {"Number", "1"},
+            {"RStep", "40"}, {"GStep", "1"}, {"BStep", "0"}, {"OverDraw", "0"}, {"DrawMode", "1"},
+            {"ChangeMode", "4"}, {"ChangeAngle", "1"}};
+}
+
+// The golden hashes of every rule. Any change to a formula, a rounding, the
+// order of the random draws, the drawing style or the ring geometry shows
+// here. Recompute them only for a change that is meant to alter the
+// animation.
+const std::vector<Scene>& Scenes()
+{
+    static const std::vector<Scene> scenes{
+        // clang-format off
+        {"Standard/plain",     Plain("Standard"),     640, 480, 11, 300, 128, 0x5d2fd95fae090f02ull, 0x231cf10990490ff1ull},
+        {"Standard/crowded",   Crowded("Standard"),   640, 480, 12, 300, 128, 0xb8cd07bfa53b3eeaull, 0xaeb3966417ba22f3ull},
+        {"Standard/lone",      Lone("Standard"),      333, 251, 13, 300, 128, 0x6d933dc9a0a7f40dull, 0xab4b8821a7c20275ull},
+        {"Bound/plain",        Plain("Bound"),        640, 480, 21, 300, 128, 0x488fe40817fb81d5ull, 0xcb7f09bcadcab63bull},
+        {"Bound/crowded",      Crowded("Bound"),      640, 480, 22, 300, 128, 0x7b9d57ce5e977134ull, 0x1cd3435a572a9bd4ull},
+        {"Bound/lone",         Lone("Bound"),         333, 251, 23, 300, 128, 0xe5edd8990474ebd5ull, 0xd6c7adfdb87c4d48ull},
+        {"Gravitation/plain",  Plain("Gravitation"),  640, 480, 31, 300, 128, 0xafe25efee5233429ull, 0xd11e24a7a564775ull},
+        {"Gravitation/crowded",Crowded("Gravitation"),640, 480, 32, 300, 128, 0x6f07ca1e1ebd6060ull, 0xedd5c6e501f34d76ull},
+        {"Gravitation/lone",   Lone("Gravitation"),   333, 251, 33, 300, 128, 0x47e8bce8cbd819c4ull, 0xbf97907027212d78ull},
+        {"Chase/plain",        Plain("Chase"),        640, 480, 41, 300, 128, 0x9056d16487c4cbe4ull, 0x15edfa9097b239d1ull},
+        {"Chase/crowded",      Crowded("Chase"),      640, 480, 42, 300, 128, 0x13bcf0f20655f313ull, 0xe7e8cf5a11b97de7ull},
+        {"Chase/lone",         Lone("Chase"),         333, 251, 43, 300, 128, 0x72b9f02be4872cc4ull, 0xe72e8145275299a0ull},
+        {"Fish/plain",         Plain("Fish"),         640, 480, 51, 300, 128, 0x958d352ac68a0f8full, 0x6d765174e071dbfbull},
+        {"Fish/crowded",       Crowded("Fish"),       640, 480, 52, 300, 128, 0x17a6283f49dc414full, 0xfbc9290b011a93c1ull},
+        {"Fish/lone",          Lone("Fish"),          333, 251, 53, 300, 128, 0x218c9fd57bf83e40ull, 0xe1e0cd82adfd3c8ull},
+        {"Billiards/plain",    Plain("Billiards"),    640, 480, 61, 300, 128, 0xb9f986f1e3d6fd13ull, 0x4e1441fffa928d7full},
+        {"Billiards/crowded",  Crowded("Billiards"),  640, 480, 62, 300, 128, 0xebbbf1dcac01e659ull, 0x1298ebfd83e7d2e2ull},
+        {"Billiards/lone",     Lone("Billiards"),     333, 251, 63, 300, 128, 0xa1d8dc83c8a3d7fbull, 0xa3785c3be2b6c438ull},
+        {"Bound2/plain",       Plain("Bound2"),       640, 480, 71, 300, 128, 0x42a41b3a211dc5cull, 0x7d01b824c0407160ull},
+        {"Bound2/crowded",     Crowded("Bound2"),     640, 480, 72, 300, 128, 0x4f4e3cfc8ed23324ull, 0x88b5ee70f02ca2f5ull},
+        {"Bound2/lone",        Lone("Bound2"),        333, 251, 73, 300, 128, 0x3671f100cbcb0566ull, 0xf31b65221264cd78ull},
+        {"Fish2/plain",        Plain("Fish2"),        640, 480, 81, 300, 128, 0x779d8a510cbf8b23ull, 0xe9c82c68e59dab49ull},
+        {"Fish2/crowded",      Crowded("Fish2"),      640, 480, 82, 300, 128, 0xdb04e51bdf01dab1ull, 0x6837fabdf950fb00ull},
+        {"Fish2/lone",         Lone("Fish2"),         333, 251, 83, 300, 128, 0x79dd903dce27b4f9ull, 0x2a18ea95e3c43a51ull},
+        {"Explosion/plain",    Plain("Explosion"),    640, 480, 91, 300, 128, 0x5e3f5f2c5d07a8eeull, 0x6a4a7781db752b01ull},
+        {"Explosion/crowded",  Crowded("Explosion"),  640, 480, 92, 300, 128, 0xfc61bb0dfccd3e23ull, 0x1b99810b3c5a9dd2ull},
+        {"Explosion/lone",     Lone("Explosion"),     333, 251, 93, 300, 128, 0xf42dbaa1243c8807ull, 0xd4b1145f67341470ull},
+        // clang-format on
+    };
+    return scenes;
+}
+
+TEST(GoldenTable, EveryRuleGivesItsGoldenStateAndPixels)
+{
+    for (const Scene& scene : Scenes()) {
+        const SceneResult r = RunScene(scene);
+        EXPECT_EQ(r.state, scene.stateHash) << scene.name << " state 0x" << std::hex << r.state;
+        EXPECT_EQ(r.pixels, scene.pixelHash) << scene.name << " pixels 0x" << std::hex << r.pixels;
+    }
+}
+
+}  // namespace
+}  // namespace pellex::test
