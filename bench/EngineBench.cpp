@@ -6,11 +6,11 @@
 #include <utility>
 #include <vector>
 
-#include "platform/MemoryStore.h"
-#include "platform/Mt19937Random.h"
-#include "platform/RasterSurface.h"
-#include "saver/FrameDriver.h"
-#include "saver/Startup.h"
+#include "settings/MemoryStore.h"
+#include "engine/Mt19937Random.h"
+#include "render/RasterSurface.h"
+#include "engine/FrameDriver.h"
+#include "engine/Startup.h"
 
 namespace pellex {
 namespace {
@@ -29,8 +29,8 @@ struct Scene {
         backend.Set("Rule", "Standard");
         for (const auto& [k, v] : settings) backend.Set(k, v);
         SettingsStore store(backend);
-        RunStartup(c, store, kWidth, kHeight);
-        surface.Clear();
+        RunStartup(c, LoadSettings(store), kWidth, kHeight);
+        surface.Clear(s.Style.BackColor);
     }
     MemoryStore backend;
     SaverState s;
@@ -70,9 +70,7 @@ BENCHMARK_CAPTURE(StandardTick, b_erasing,
 int RingPixels(float x, float y, float radius, std::int16_t pen)
 {
     RasterSurface probe(kWidth, kHeight);
-    probe.SetPenWidth(pen);
-    probe.SetRasterOp(kRopMergePenNot);
-    probe.DrawCircleOutline(x, y, radius, kBlack);
+    probe.DrawCircleOutline(x, y, radius, kBlack, DrawStyle{pen, RasterOp::MergePenNot, kBlack});
     const std::uint32_t white = RasterSurface::ToPixel(kWhite);
     return static_cast<int>(std::count(probe.Pixels(), probe.Pixels() + kWidth * kHeight, white));
 }
@@ -80,10 +78,8 @@ int RingPixels(float x, float y, float radius, std::int16_t pen)
 // Rings of radius 200 and pen 20 at centres that keep them whole on screen.
 void RingThroughput(benchmark::State& state)
 {
-    const int rop = static_cast<int>(state.range(0));
+    const DrawStyle style{20, static_cast<RasterOp>(state.range(0)), kBlack};
     RasterSurface surface(kWidth, kHeight);
-    surface.SetPenWidth(20);
-    surface.SetRasterOp(rop);
     std::vector<std::pair<float, float>> centres;
     for (int n = 0; n < 64; ++n) centres.emplace_back(220.5f + 23.37f * n, 220.25f + 9.71f * n);
     double pixelsPerRound = 0;
@@ -91,7 +87,7 @@ void RingThroughput(benchmark::State& state)
     std::size_t k = 0;
     for (auto _ : state) {
         const auto& [x, y] = centres[k++ % centres.size()];
-        surface.DrawCircleOutline(x, y, 200.0f, 0x336699);
+        surface.DrawCircleOutline(x, y, 200.0f, 0x336699, style);
         benchmark::DoNotOptimize(surface.Pixels());
         benchmark::ClobberMemory();
     }
@@ -99,19 +95,18 @@ void RingThroughput(benchmark::State& state)
         benchmark::Counter(pixelsPerRound / centres.size() * static_cast<double>(state.iterations()),
                            benchmark::Counter::kIsRate);
 }
-BENCHMARK(RingThroughput)->ArgName("rop")->Arg(kRopCopyPen)->Arg(kRopMergePenNot);
+BENCHMARK(RingThroughput)->ArgName("rop")->Arg(13)->Arg(14);
 
 // The same ring moving a few pixels per draw, as a circle of the saver does,
 // so that most of its rows are still in the cache from the draw before.
 void RingThroughputMoving(benchmark::State& state)
 {
+    const DrawStyle style{20, static_cast<RasterOp>(state.range(0)), kBlack};
     RasterSurface surface(kWidth, kHeight);
-    surface.SetPenWidth(20);
-    surface.SetRasterOp(static_cast<int>(state.range(0)));
     const double pixels = RingPixels(960.5f, 540.25f, 200.0f, 20);  // the same at every centre, within one or two
     float x = 400.0f, y = 300.0f, vx = 3.7f, vy = 2.3f;
     for (auto _ : state) {
-        surface.DrawCircleOutline(x, y, 200.0f, 0x336699);
+        surface.DrawCircleOutline(x, y, 200.0f, 0x336699, style);
         benchmark::DoNotOptimize(surface.Pixels());
         benchmark::ClobberMemory();
         x += vx;
@@ -122,7 +117,7 @@ void RingThroughputMoving(benchmark::State& state)
     state.counters["pixels"] = benchmark::Counter(pixels * static_cast<double>(state.iterations()),
                                                   benchmark::Counter::kIsRate);
 }
-BENCHMARK(RingThroughputMoving)->ArgName("rop")->Arg(kRopCopyPen)->Arg(kRopMergePenNot);
+BENCHMARK(RingThroughputMoving)->ArgName("rop")->Arg(13)->Arg(14);
 
 // The yardstick: clearing a buffer of the same size with memset.
 void MemsetThroughput(benchmark::State& state)

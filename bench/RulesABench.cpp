@@ -6,12 +6,12 @@
 
 #include <type_traits>
 
-#include "platform/MemoryStore.h"
-#include "platform/Mt19937Random.h"
-#include "platform/NullSurface.h"
-#include "platform/RasterSurface.h"
-#include "saver/FrameDriver.h"
-#include "saver/Startup.h"
+#include "settings/MemoryStore.h"
+#include "engine/Mt19937Random.h"
+#include "render/NullSurface.h"
+#include "render/RasterSurface.h"
+#include "engine/FrameDriver.h"
+#include "engine/Startup.h"
 #include "settings/SettingsStore.h"
 
 namespace pellex {
@@ -46,7 +46,7 @@ void RuleTicks(benchmark::State& state, const char* rule)
     Window window = MakeWindow<Window>();
     Mt19937Random random(12345);
     SaverContext c{s, window, random};
-    RunStartup(c, store, 1024, 768);
+    RunStartup(c, LoadSettings(store), 1024, 768);
     for (auto _ : state) {
         FrameTick(c);
         benchmark::DoNotOptimize(s.PosX.data());

@@ -3,12 +3,12 @@
 #include <memory>
 #include <string>
 
-#include "platform/MemoryStore.h"
-#include "platform/Mt19937Random.h"
-#include "platform/NullSurface.h"
-#include "platform/RasterSurface.h"
-#include "saver/FrameDriver.h"
-#include "saver/Startup.h"
+#include "settings/MemoryStore.h"
+#include "engine/Mt19937Random.h"
+#include "render/NullSurface.h"
+#include "render/RasterSurface.h"
+#include "engine/FrameDriver.h"
+#include "engine/Startup.h"
 #include "settings/SettingsStore.h"
 
 // Frame ticks per second of the collision and schooling rules at their
@@ -39,7 +39,7 @@ void RunRule(benchmark::State& state, const std::string& rule, bool raster)
     SaverState s;
     Mt19937Random random(12345);
     SaverContext c{s, *window, random};
-    RunStartup(c, store, 1024, 768);
+    RunStartup(c, LoadSettings(store), 1024, 768);
 
     for (auto _ : state) {
         FrameTick(c);

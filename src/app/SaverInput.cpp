@@ -1,6 +1,6 @@
 #include "app/SaverInput.h"
 
-#include "saver/SaverState.h"
+#include "core/SaverState.h"
 
 namespace pellex {
 

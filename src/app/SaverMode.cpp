@@ -9,11 +9,11 @@
 #include <QScreen>
 
 #include "app/SaverInput.h"
-#include "platform/IniFileStore.h"
-#include "platform/qt/CursorCounter.h"
-#include "platform/qt/frmMalviSaver.h"
+#include "settings/IniFileStore.h"
+#include "display/CursorCounter.h"
+#include "display/x11/SaverWindow.h"
 #include "settings/Conversions.h"
-#include "settings/SettingsStore.h"
+#include "settings/Settings.h"
 
 namespace pellex {
 
@@ -21,7 +21,7 @@ namespace {
 
 // With PELLEXSAVER_STATS naming a file, one line "ticks frames seconds" is
 // written there at the end, for benchmarks.
-void WriteStats(const frmMalviSaver& window)
+void WriteStats(const SaverWindow& window)
 {
     const char* path = std::getenv("PELLEXSAVER_STATS");
     if (path == nullptr || path[0] == '\0') return;
@@ -43,13 +43,11 @@ int RunSaver()
         return 1;
     }
 
-    std::unique_ptr<IniFileStore> backend;
-    std::unique_ptr<SettingsStore> settings;
-    std::unique_ptr<frmMalviSaver> window;
+    std::unique_ptr<SaverWindow> window;
     try {
-        backend = std::make_unique<IniFileStore>(IniFileStore::DefaultPath());
-        settings = std::make_unique<SettingsStore>(*backend);
-        window = std::make_unique<frmMalviSaver>(screen, *settings);
+        IniFileStore backend(IniFileStore::DefaultPath());
+        SettingsStore store(backend);
+        window = std::make_unique<SaverWindow>(screen, LoadSettings(store));
     } catch (const SettingConversionError& e) {
         ShowCursor(true);
         std::fprintf(stderr, "%s\n", e.what());  // the same words as the simulator's

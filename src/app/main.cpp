@@ -5,7 +5,7 @@
 #include "app/CommandLine.h"
 #include "app/SaverMode.h"
 #include "dialog/ShowSettingsDialog.h"
-#include "platform/qt/SingleInstanceLock.h"
+#include "system/SingleInstanceLock.h"
 
 int main(int argc, char** argv)
 {

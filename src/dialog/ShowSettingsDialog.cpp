@@ -5,9 +5,9 @@
 #include <QTimer>
 #include <memory>
 
-#include "dialog/frmSetting.h"
-#include "platform/IniFileStore.h"
-#include "platform/StoreBackend.h"
+#include "dialog/SettingsDialog.h"
+#include "settings/IniFileStore.h"
+#include "settings/StoreBackend.h"
 #include "settings/SettingsStore.h"
 
 namespace pellex {
@@ -25,8 +25,8 @@ void ShowSettingsDialog()
         return;
     }
     SettingsStore store(*file);
-    frmSetting dialog(store);
-    QTimer::singleShot(0, &dialog, &frmSetting::ReportLoadProblems);
+    SettingsDialog dialog(store);
+    QTimer::singleShot(0, &dialog, &SettingsDialog::ReportLoadProblems);
     dialog.exec();
 }
 

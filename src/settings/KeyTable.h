@@ -10,26 +10,32 @@ constexpr std::string_view kSectionName = "Setting";
 constexpr std::string_view kMissingValue = "1";
 constexpr std::string_view kInitMarker = "Initialized";
 
-struct DefaultSetting {
+// How a key's text is read.
+enum class SettingKind { Int16, Float32, Text };
+
+struct SettingKey {
     std::string_view key;
-    std::string_view text;
+    SettingKind kind;
+    // Written on the first run; empty for the one key without a default.
+    std::string_view firstRunDefault;
 };
 
-// The first-run defaults, in the order they are written. ChangeAngle is not
-// among them: it keeps reading "1".
-constexpr std::array<DefaultSetting, 12> kFirstRunDefaults{{
-    {"LineWidth", "3"},
-    {"Diameter", "10"},
-    {"Speed", "20"},
-    {"Number", "5"},
-    {"RStep", "11"},
-    {"GStep", "13"},
-    {"BStep", "17"},
-    {"OverDraw", "1"},
-    {"Rule", "Gravitation"},
-    {"DrawMode", "1"},
-    {"ChangeMode", "1"},
-    {"Init", "Initialized"},
+// Every key of the store. The keys with a default are written on the first
+// run in this order, Init last; ChangeAngle has none and keeps reading "1".
+constexpr std::array<SettingKey, 13> kSettingKeys{{
+    {"LineWidth", SettingKind::Int16, "3"},
+    {"Diameter", SettingKind::Float32, "10"},
+    {"Speed", SettingKind::Int16, "20"},
+    {"Number", SettingKind::Int16, "5"},
+    {"RStep", SettingKind::Int16, "11"},
+    {"GStep", SettingKind::Int16, "13"},
+    {"BStep", SettingKind::Int16, "17"},
+    {"OverDraw", SettingKind::Int16, "1"},
+    {"Rule", SettingKind::Text, "Gravitation"},
+    {"DrawMode", SettingKind::Int16, "1"},
+    {"ChangeMode", SettingKind::Int16, "1"},
+    {"ChangeAngle", SettingKind::Int16, ""},
+    {"Init", SettingKind::Text, kInitMarker},
 }};
 
 }  // namespace pellex

@@ -17,7 +17,9 @@ void SettingsStore::WriteSetting(std::string_view key, std::string_view text)
 
 void SettingsStore::WriteDefaultSettings()
 {
-    for (const auto& d : kFirstRunDefaults) WriteSetting(d.key, d.text);
+    for (const SettingKey& k : kSettingKeys) {
+        if (!k.firstRunDefault.empty()) WriteSetting(k.key, k.firstRunDefault);
+    }
 }
 
 }  // namespace pellex

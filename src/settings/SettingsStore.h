@@ -2,7 +2,7 @@
 #include <string>
 #include <string_view>
 
-#include "platform/StoreBackend.h"
+#include "settings/StoreBackend.h"
 
 namespace pellex {
 

@@ -4,7 +4,7 @@
 #include <utility>
 #include <vector>
 
-#include "platform/StoreBackend.h"
+#include "settings/StoreBackend.h"
 
 namespace pellex::test {
 

@@ -8,7 +8,7 @@
 #include <functional>
 
 #include "dialog/ShowSettingsDialog.h"
-#include "dialog/frmSetting.h"
+#include "dialog/SettingsDialog.h"
 
 using namespace pellex;
 
@@ -75,7 +75,7 @@ void tst_ShowSettingsDialog::init()
 void tst_ShowSettingsDialog::okWritesTheSettingsFile()
 {
     QObject scope;
-    OnNextModal<frmSetting>(&scope, [](frmSetting* dialog) {
+    OnNextModal<SettingsDialog>(&scope, [](SettingsDialog* dialog) {
         dialog->findChild<QComboBox*>("cboLineWidth")->setEditText("7");
         dialog->findChild<QComboBox*>("cboRule")->setEditText("Fish2");
         dialog->findChild<QPushButton*>("cmdOK")->click();
@@ -92,7 +92,7 @@ void tst_ShowSettingsDialog::cancelLeavesTheFileAsItWas()
     QObject scope;
     const QByteArray before = "; mine\n[Setting]\nInit=Initialized\nLineWidth=3\nRule=Chase\n";
     WriteAll(ini_, before);
-    OnNextModal<frmSetting>(&scope, [](frmSetting* dialog) {
+    OnNextModal<SettingsDialog>(&scope, [](SettingsDialog* dialog) {
         dialog->findChild<QComboBox*>("cboLineWidth")->setEditText("9");
         dialog->findChild<QPushButton*>("cmdCancel")->click();
     });
@@ -108,7 +108,7 @@ void tst_ShowSettingsDialog::storedKeyThatIsNoNumberIsReportedAndRepaired()
     OnNextModal<QMessageBox>(&scope, [&scope, &told](QMessageBox* box) {
         told = box->text();
         box->accept();
-        OnNextModal<frmSetting>(&scope, [](frmSetting* dialog) { dialog->findChild<QPushButton*>("cmdOK")->click(); });
+        OnNextModal<SettingsDialog>(&scope, [](SettingsDialog* dialog) { dialog->findChild<QPushButton*>("cmdOK")->click(); });
     });
     ShowSettingsDialog();
 
@@ -123,7 +123,7 @@ void tst_ShowSettingsDialog::unreadableFileIsReportedAndKept()
     WriteAll(ini_, before);
     QString told;
     bool dialogShown = false;
-    OnNextModal<frmSetting>(&scope, [&dialogShown](frmSetting* dialog) {
+    OnNextModal<SettingsDialog>(&scope, [&dialogShown](SettingsDialog* dialog) {
         dialogShown = true;
         dialog->reject();
     });

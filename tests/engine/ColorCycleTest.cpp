@@ -3,7 +3,7 @@
 #include <limits>
 #include <numbers>
 
-#include "saver/ColorCycle.h"
+#include "core/ColorCycle.h"
 
 namespace pellex::test {
 namespace {

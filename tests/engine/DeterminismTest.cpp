@@ -4,12 +4,12 @@
 #include <cstdint>
 #include <ios>
 
-#include "platform/MemoryStore.h"
-#include "platform/Mt19937Random.h"
-#include "platform/RasterSurface.h"
-#include "saver/FrameDriver.h"
-#include "saver/PeriodicChange.h"
-#include "saver/Startup.h"
+#include "settings/MemoryStore.h"
+#include "engine/Mt19937Random.h"
+#include "render/RasterSurface.h"
+#include "engine/FrameDriver.h"
+#include "engine/PeriodicChange.h"
+#include "engine/Startup.h"
 
 namespace pellex::test {
 namespace {
@@ -76,8 +76,8 @@ TEST(Determinism, FixedSceneGivesTheGoldenStateAndPixels)
     RasterSurface surface(800, 600);
     Mt19937Random random(7);
     SaverContext c{s, surface, random};
-    RunStartup(c, store, 800, 600);
-    surface.Clear();
+    RunStartup(c, LoadSettings(store), 800, 600);
+    surface.Clear(s.Style.BackColor);
     for (int tick = 1; tick <= 1000; ++tick) {
         FrameTick(c);
         if (tick % 500 == 0) PeriodicChange(c);

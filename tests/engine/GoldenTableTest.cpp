@@ -7,12 +7,12 @@
 #include <utility>
 #include <vector>
 
-#include "platform/MemoryStore.h"
-#include "platform/Mt19937Random.h"
-#include "platform/RasterSurface.h"
-#include "saver/FrameDriver.h"
-#include "saver/PeriodicChange.h"
-#include "saver/Startup.h"
+#include "settings/MemoryStore.h"
+#include "engine/Mt19937Random.h"
+#include "render/RasterSurface.h"
+#include "engine/FrameDriver.h"
+#include "engine/PeriodicChange.h"
+#include "engine/Startup.h"
 
 namespace pellex::test {
 namespace {
@@ -62,8 +62,8 @@ SceneResult RunScene(const Scene& scene)
     RasterSurface surface(scene.width, scene.height);
     Mt19937Random random(scene.seed);
     SaverContext c{s, surface, random};
-    RunStartup(c, store, scene.width, scene.height);
-    surface.Clear();
+    RunStartup(c, LoadSettings(store), scene.width, scene.height);
+    surface.Clear(s.Style.BackColor);
     for (int tick = 1; tick <= scene.ticks; ++tick) {
         FrameTick(c);
         if (tick % scene.periodicEvery == 0) PeriodicChange(c);
@@ -84,9 +84,9 @@ SceneResult RunScene(const Scene& scene)
     h.Add(s.Diameter);
     h.Add(s.TwoPi);
     h.Add(s.EraseColor);
-    h.Add(surface.PenWidth());
-    h.Add(static_cast<std::uint32_t>(surface.RasterOp()));
-    h.Add(surface.BackColor());
+    h.Add(s.Style.PenWidth);
+    h.Add(static_cast<std::uint32_t>(s.Style.Rop));
+    h.Add(s.Style.BackColor);
 
     Fnv1a p;
     for (int n = 0; n < surface.Width() * surface.Height(); ++n) p.Add(surface.Pixels()[n]);

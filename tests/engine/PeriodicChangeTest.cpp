@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "saver/PeriodicChange.h"
+#include "engine/PeriodicChange.h"
 #include "support/TestRig.h"
 
 namespace pellex::test {

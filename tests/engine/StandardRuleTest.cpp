@@ -2,11 +2,11 @@
 
 #include <set>
 
-#include "platform/MemoryStore.h"
-#include "platform/Mt19937Random.h"
-#include "saver/FrameDriver.h"
-#include "saver/Startup.h"
-#include "saver/StepStandard.h"
+#include "settings/MemoryStore.h"
+#include "engine/Mt19937Random.h"
+#include "engine/FrameDriver.h"
+#include "engine/Startup.h"
+#include "rules/RuleSteps.h"
 #include "support/TestRig.h"
 
 namespace pellex::test {
@@ -167,7 +167,7 @@ TEST(StandardRule, CyclingModesDrawTheFirstOutlineInBlack)
         rig.s = SaverState{};
         Mt19937Random random(99);
         SaverContext c{rig.s, rig.window, random};
-        RunStartup(c, store, 1024, 768);
+        RunStartup(c, LoadSettings(store), 1024, 768);
         ASSERT_EQ(rig.s.Number, 5);
         rig.s.RuleNo = 1;
         FrameTick(c);

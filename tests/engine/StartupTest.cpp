@@ -5,10 +5,11 @@
 #include <string>
 #include <utility>
 
-#include "platform/MemoryStore.h"
-#include "platform/Mt19937Random.h"
-#include "platform/NullSurface.h"
-#include "saver/Startup.h"
+#include "settings/MemoryStore.h"
+#include "engine/Mt19937Random.h"
+#include "render/NullSurface.h"
+#include "engine/Startup.h"
+#include "rules/RuleTable.h"
 #include "settings/Conversions.h"
 #include "support/TestRig.h"
 
@@ -45,7 +46,7 @@ struct StartupRun {
     void Start(MemoryStore& backend, int w = 1024, int h = 768)
     {
         SettingsStore store(backend);
-        RunStartup(c, store, w, h);
+        RunStartup(c, LoadSettings(store), w, h);
     }
     // Enough plain draws for a start-up that needs no particular values.
     void PushPlain(int count)
@@ -167,7 +168,7 @@ TEST(Startup, RuleNumbersMatchWholeNamesWithCase)
                           Case{"Fish", 5}, Case{"Billiards", 6}, Case{"Bound2", 7}, Case{"Fish2", 8},
                           Case{"Explosion", 9}, Case{"explosion", 1}, Case{"EXPLOSION", 1}, Case{"Fish ", 1},
                           Case{" Fish", 1}, Case{"Bound3", 1}, Case{"", 1}, Case{"1", 1}, Case{"Fis", 1}}) {
-        EXPECT_EQ(RuleNumberOf(k.rule), k.ruleNo) << '"' << k.rule << '"';
+        EXPECT_EQ(RuleNamed(k.rule).number, k.ruleNo) << '"' << k.rule << '"';
     }
 }
 
@@ -202,19 +203,19 @@ TEST(Startup, DrawModeSetsRasterOpBackgroundAndEraseColour)
     };
     constexpr int kInitialRop = 7;
     constexpr Color kInitialBack = 0x123456;
-    for (const Case& k : {Case{"1", kRopCopyPen, kBlack, kBlack}, Case{"2", kRopMergePenNot, kWhite, kWhite},
+    for (const Case& k : {Case{"1", static_cast<int>(RasterOp::CopyPen), kBlack, kBlack}, Case{"2", static_cast<int>(RasterOp::MergePenNot), kWhite, kWhite},
                           Case{"0", kInitialRop, kInitialBack, 0}, Case{"3", kInitialRop, kInitialBack, 0},
-                          Case{"-1", kInitialRop, kInitialBack, 0}, Case{"1.5", kRopMergePenNot, kWhite, kWhite}}) {
+                          Case{"-1", kInitialRop, kInitialBack, 0}, Case{"1.5", static_cast<int>(RasterOp::MergePenNot), kWhite, kWhite}}) {
         MemoryStore backend = StoreWith({{"DrawMode", k.mode}, {"LineWidth", "7"}});
         StartupRun run;
-        run.window.SetRasterOp(kInitialRop);
-        run.window.SetBackColor(kInitialBack);
+        run.s.Style.Rop = static_cast<RasterOp>(kInitialRop);
+        run.s.Style.BackColor = kInitialBack;
         run.PushPlain(81);
         run.Start(backend);
-        EXPECT_EQ(run.window.RasterOp(), k.rop) << "DrawMode " << k.mode;
-        EXPECT_EQ(run.window.BackColor(), k.back) << "DrawMode " << k.mode;
+        EXPECT_EQ(static_cast<int>(run.s.Style.Rop), k.rop) << "DrawMode " << k.mode;
+        EXPECT_EQ(run.s.Style.BackColor, k.back) << "DrawMode " << k.mode;
         EXPECT_EQ(run.s.EraseColor, k.erase) << "DrawMode " << k.mode;
-        EXPECT_EQ(run.window.PenWidth(), 7);
+        EXPECT_EQ(run.s.Style.PenWidth, 7);
     }
 }
 
@@ -235,7 +236,7 @@ TEST(Startup, SettingsAreReadAsStoredAndMissingKeysAsOne)
     EXPECT_EQ(run.s.ChangeAngle, 1);
     EXPECT_EQ(run.s.ChangeMode, 1);
     EXPECT_EQ(run.s.RuleNo, 1);
-    EXPECT_EQ(run.window.PenWidth(), 1);
+    EXPECT_EQ(run.s.Style.PenWidth, 1);
     EXPECT_EQ(backend.Values().size(), 4u) << "an initialised store is never written";
 }
 
@@ -256,7 +257,7 @@ TEST(Startup, BadTextStopsBeforeTheStateIsFilledFromTheSettings)
         EXPECT_EQ(run.s.Diameter, 0.0f) << key;
         EXPECT_EQ(run.s.Speed, 0) << key;
         EXPECT_EQ(run.s.VelX[1], 0.0f) << key;
-        EXPECT_EQ(run.window.PenWidth(), 1) << key;
+        EXPECT_EQ(run.s.Style.PenWidth, 1) << key;
     }
 }
 
@@ -269,7 +270,7 @@ TEST(Startup, EveryCentreLiesWithinHalfTheRadiusOfTheEdges)
         Mt19937Random random(seed);
         SaverContext c{s, window, random};
         SettingsStore store(backend);
-        RunStartup(c, store, 1024, 768);
+        RunStartup(c, LoadSettings(store), 1024, 768);
         for (int i = 1; i <= 20; ++i) {
             ASSERT_GE(s.PosX[i], 5.0f) << "seed " << seed << " circle " << i;
             ASSERT_LT(s.PosX[i], 1019.0f) << "seed " << seed << " circle " << i;

@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
-#include "rules/Rules.h"
-#include "saver/FrameDriver.h"
-#include "saver/Numeric.h"
+#include "rules/RuleSteps.h"
+#include "engine/FrameDriver.h"
+#include "core/Numeric.h"
 #include "support/TestRig.h"
 
 namespace pellex::test {
@@ -72,7 +72,7 @@ TEST_P(BoundWalls, LookOneStepAhead)
     const WallCase k = GetParam();
     BoundRig rig;
     rig.s.Diameter = k.diameter;
-    rig.window.SetPenWidth(40);  // the walls are inset by the radius only
+    rig.s.Style.PenWidth = 40;  // the walls are inset by the radius only
     rig.Place(1, k.x, k.y, k.vx, k.vy);
     FrameTick(rig.c);
     EXPECT_EQ(rig.s.PosX[1], F32(static_cast<double>(k.x) + k.vx));

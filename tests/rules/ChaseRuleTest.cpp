@@ -2,9 +2,9 @@
 
 #include <cmath>
 
-#include "rules/Rules.h"
-#include "saver/FrameDriver.h"
-#include "saver/Numeric.h"
+#include "rules/RuleSteps.h"
+#include "engine/FrameDriver.h"
+#include "core/Numeric.h"
 #include "support/TestRig.h"
 
 namespace pellex::test {

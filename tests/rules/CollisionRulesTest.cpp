@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
-#include "rules/Rules.h"
-#include "saver/FrameDriver.h"
-#include "saver/Numeric.h"
+#include "rules/RuleSteps.h"
+#include "engine/FrameDriver.h"
+#include "core/Numeric.h"
 #include "support/TestRig.h"
 
 namespace pellex::test {
@@ -44,7 +44,7 @@ TEST_P(CollisionPair, ExchangesAlongTheLineOfCentresOnlyWhenApproachingInContact
     TestRig rig;
     rig.s.Diameter = 20.0f;
     rig.s.Number = 2;
-    rig.window.SetPenWidth(k.penWidth);
+    rig.s.Style.PenWidth = k.penWidth;
     PlaceAfterMove(rig, 1, k.at1, k.vel1);
     PlaceAfterMove(rig, 2, k.at2, k.vel2);
 

@@ -3,9 +3,9 @@
 #include <cmath>
 #include <vector>
 
-#include "rules/Rules.h"
-#include "saver/FrameDriver.h"
-#include "saver/Numeric.h"
+#include "rules/RuleSteps.h"
+#include "engine/FrameDriver.h"
+#include "core/Numeric.h"
 #include "support/TestRig.h"
 
 namespace pellex::test {
@@ -18,7 +18,7 @@ struct ExplosionRig : TestRig {
     ExplosionRig()
     {
         s.RuleNo = 9;
-        window.SetPenWidth(3);
+        s.Style.PenWidth = 3;
     }
     void ArriveAt(int i, float x, float y, float vx, float vy) { Place(i, x - vx, y - vy, vx, vy); }
     // A burst at (bx, by) of the unit square; circle i gets the draws

@@ -2,9 +2,9 @@
 
 #include <cmath>
 
-#include "rules/Rules.h"
-#include "saver/FrameDriver.h"
-#include "saver/Numeric.h"
+#include "rules/RuleSteps.h"
+#include "engine/FrameDriver.h"
+#include "core/Numeric.h"
 #include "support/TestRig.h"
 
 namespace pellex::test {
@@ -14,7 +14,7 @@ struct GravitationRig : TestRig {
     GravitationRig()
     {
         s.RuleNo = 3;
-        window.SetPenWidth(3);
+        s.Style.PenWidth = 3;
     }
     // Puts circle 1 where one step with velocity (vx, vy) takes it to (x, y).
     void ArriveAt(float x, float y, float vx, float vy) { Place(1, x - vx, y - vy, vx, vy); }

@@ -6,12 +6,13 @@
 #include <sstream>
 #include <string>
 
-#include "platform/MemoryStore.h"
-#include "platform/Mt19937Random.h"
-#include "platform/NullSurface.h"
-#include "saver/FrameDriver.h"
-#include "saver/PeriodicChange.h"
-#include "saver/Startup.h"
+#include "settings/MemoryStore.h"
+#include "engine/Mt19937Random.h"
+#include "render/NullSurface.h"
+#include "engine/FrameDriver.h"
+#include "rules/RuleTable.h"
+#include "engine/PeriodicChange.h"
+#include "engine/Startup.h"
 #include "settings/SettingsStore.h"
 
 namespace pellex::test {
@@ -107,8 +108,8 @@ TEST_P(LongRunA, StateStaysFiniteAndNearTheScreen)
     NullSurface window;
     Mt19937Random random(k.seed);
     SaverContext c{s, window, random};
-    RunStartup(c, store, r.screenW, r.screenH);
-    ASSERT_EQ(s.RuleNo, RuleNumberOf(k.rule));
+    RunStartup(c, LoadSettings(store), r.screenW, r.screenH);
+    ASSERT_EQ(s.RuleNo, RuleNamed(k.rule).number);
 
     // Generous: a circle may overshoot an edge by about one step, and no step
     // is longer than the screen or the circle size allows.

@@ -5,12 +5,12 @@
 #include <string>
 #include <utility>
 
-#include "platform/MemoryStore.h"
-#include "platform/Mt19937Random.h"
-#include "platform/NullSurface.h"
-#include "saver/FrameDriver.h"
-#include "saver/PeriodicChange.h"
-#include "saver/Startup.h"
+#include "settings/MemoryStore.h"
+#include "engine/Mt19937Random.h"
+#include "render/NullSurface.h"
+#include "engine/FrameDriver.h"
+#include "engine/PeriodicChange.h"
+#include "engine/Startup.h"
 #include "settings/SettingsStore.h"
 
 namespace pellex::test {
@@ -80,7 +80,7 @@ TEST_P(LongRunB, StaysFiniteAtRandomValidSettings)
         NullSurface window;
         Mt19937Random random(seed);
         SaverContext c{s, window, random};
-        RunStartup(c, store, screen.w, screen.h);
+        RunStartup(c, LoadSettings(store), screen.w, screen.h);
         const std::string where = rule + " seed " + std::to_string(seed) + " Diameter " +
                                   std::to_string(s.Diameter) + " Speed " + std::to_string(s.Speed) +
                                   " Number " + std::to_string(s.Number) + " screen " +

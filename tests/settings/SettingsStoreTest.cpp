@@ -4,8 +4,8 @@
 #include <utility>
 #include <vector>
 
-#include "platform/MemoryStore.h"
-#include "saver/Startup.h"
+#include "settings/MemoryStore.h"
+#include "engine/Startup.h"
 #include "settings/SettingsStore.h"
 #include "support/TestRig.h"
 
@@ -70,7 +70,7 @@ TEST(SettingsStore, StartupWritesDefaultsUnlessInitIsExactlyTheMarker)
         TestRig rig;
         rig.s = SaverState{};
         for (int n = 0; n < 200; ++n) rig.random.Push(0.5f);
-        RunStartup(rig.c, store, 1024, 768);
+        RunStartup(rig.c, LoadSettings(store), 1024, 768);
         if (k.defaultsWritten) {
             EXPECT_EQ(backend.writes, kDefaultWrites) << (k.init ? *k.init : "<missing>");
             EXPECT_EQ(rig.s.Speed, 20) << "the defaults are read back";

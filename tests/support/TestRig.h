@@ -3,11 +3,11 @@
 #include <initializer_list>
 #include <stdexcept>
 
-#include "platform/NullSurface.h"
-#include "platform/RandomSource.h"
-#include "platform/RecordingSurface.h"
-#include "saver/SaverContext.h"
-#include "saver/SaverState.h"
+#include "render/NullSurface.h"
+#include "core/RandomSource.h"
+#include "render/RecordingSurface.h"
+#include "core/SaverContext.h"
+#include "core/SaverState.h"
 
 namespace pellex::test {
 

@@ -3,8 +3,8 @@
 #include <cstdint>
 #include <string_view>
 
-#include "platform/Surface.h"
-#include "saver/SaverState.h"
+#include "core/Surface.h"
+#include "core/SaverState.h"
 
 namespace pellex::sim {
 

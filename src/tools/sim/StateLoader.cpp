@@ -67,7 +67,7 @@ const StateField* FindField(const std::string& name)
 
 constexpr long long kMaxColor = 0xFFFFFFFFLL;
 
-void Apply(const StateField& f, const std::string& name, const JsonValue& v, SaverState& s, Surface& window)
+void Apply(const StateField& f, const std::string& name, const JsonValue& v, SaverState& s)
 {
     using T = StateField::Type;
     const auto color = [&](const JsonValue& item) { return static_cast<Color>(ToInteger(name, item, 0, kMaxColor)); };
@@ -77,33 +77,26 @@ void Apply(const StateField& f, const std::string& name, const JsonValue& v, Sav
         case T::ColorValue: s.*f.color = color(v); break;
         case T::FloatCells: ToCells(name, v, s.*f.floatCells, [&](const JsonValue& item) { return ToFloat(name, item); }); break;
         case T::ColorCells: ToCells(name, v, s.*f.colorCells, color); break;
-        case T::PenWidth: window.SetPenWidth(static_cast<std::int16_t>(ToInteger(name, v, -32768, 32767))); break;
-        case T::RasterOp: window.SetRasterOp(static_cast<int>(ToInteger(name, v, kRopCopyPen, kRopMergePenNot))); break;
-        case T::BackColor: window.SetBackColor(color(v)); break;
+        case T::PenWidth: s.Style.PenWidth = static_cast<std::int16_t>(ToInteger(name, v, -32768, 32767)); break;
+        case T::RasterOp:
+            s.Style.Rop = static_cast<RasterOp>(ToInteger(name, v, static_cast<long long>(RasterOp::CopyPen),
+                                                           static_cast<long long>(RasterOp::MergePenNot)));
+            break;
+        case T::BackColor: s.Style.BackColor = color(v); break;
     }
 }
 
 }  // namespace
 
-void ApplyLoadState(const JsonValue& object, SaverState& s, Surface& window)
+void ApplyLoadState(const JsonValue& object, SaverState& s)
 {
     if (object.type != JsonValue::Type::Object) throw LoadStateError("--load-state: the file must hold a JSON object");
-    // Apply to copies first, so that a bad field leaves everything as it was.
+    // Apply to a copy first, so that a bad field leaves everything as it was.
     SaverState state = s;
-    const std::int16_t pen = window.PenWidth();
-    const int rop = window.RasterOp();
-    const Color back = window.BackColor();
-    try {
-        for (const auto& [name, value] : object.members) {
-            const StateField* f = FindField(name);
-            if (!f) throw LoadStateError("--load-state: unknown field \"" + name + "\"");
-            Apply(*f, name, value, state, window);
-        }
-    } catch (...) {
-        window.SetPenWidth(pen);
-        window.SetRasterOp(rop);
-        window.SetBackColor(back);
-        throw;
+    for (const auto& [name, value] : object.members) {
+        const StateField* f = FindField(name);
+        if (!f) throw LoadStateError("--load-state: unknown field \"" + name + "\"");
+        Apply(*f, name, value, state);
     }
     s = state;
 }

@@ -2,8 +2,7 @@
 #include <stdexcept>
 #include <string>
 
-#include "platform/Surface.h"
-#include "saver/SaverState.h"
+#include "core/SaverState.h"
 #include "tools/sim/Json.h"
 
 namespace pellex::sim {
@@ -17,6 +16,6 @@ public:
 
 // Sets each field the object names. Nothing is changed when any field is
 // wrong.
-void ApplyLoadState(const JsonValue& object, SaverState& s, Surface& window);
+void ApplyLoadState(const JsonValue& object, SaverState& s);
 
 }  // namespace pellex::sim

@@ -83,7 +83,7 @@ void WriteCells(std::ostream& out, const Cells& cells, Format format)
     out << ']';
 }
 
-void WriteField(std::ostream& out, const StateField& f, const SaverState& s, const Surface& window)
+void WriteField(std::ostream& out, const StateField& f, const SaverState& s)
 {
     using T = StateField::Type;
     switch (f.type) {
@@ -92,9 +92,9 @@ void WriteField(std::ostream& out, const StateField& f, const SaverState& s, con
         case T::ColorValue: out << s.*f.color; break;
         case T::FloatCells: WriteCells(out, s.*f.floatCells, FormatFloat); break;
         case T::ColorCells: WriteCells(out, s.*f.colorCells, [](Color c) { return std::to_string(c); }); break;
-        case T::PenWidth: out << window.PenWidth(); break;
-        case T::RasterOp: out << window.RasterOp(); break;
-        case T::BackColor: out << window.BackColor(); break;
+        case T::PenWidth: out << s.Style.PenWidth; break;
+        case T::RasterOp: out << static_cast<int>(s.Style.Rop); break;
+        case T::BackColor: out << s.Style.BackColor; break;
     }
 }
 
@@ -110,13 +110,13 @@ void WriteOp(std::ostream& out, const DrawOp& op)
 
 }  // namespace
 
-void WriteTraceLine(std::ostream& out, std::int64_t tick, const SaverState& s, const Surface& window,
+void WriteTraceLine(std::ostream& out, std::int64_t tick, const SaverState& s,
                     const std::map<std::string, std::string>* store, const std::vector<DrawOp>* ops)
 {
     out << "{\"tick\":" << tick;
     for (const StateField& f : StateFields()) {
         out << ",\"" << f.name << "\":";
-        WriteField(out, f, s, window);
+        WriteField(out, f, s);
     }
     if (store) {
         out << ",\"store\":{";

@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/RecordingSurface.h"
-#include "saver/SaverState.h"
+#include "render/RecordingSurface.h"
+#include "core/SaverState.h"
 
 namespace pellex::sim {
 
@@ -16,7 +16,7 @@ std::string FormatFloat(float v);
 
 // Writes one JSON Lines trace line: the tick, every state field, the store
 // (line 0 only, when given) and the tick's drawing operations (when given).
-void WriteTraceLine(std::ostream& out, std::int64_t tick, const SaverState& s, const Surface& window,
+void WriteTraceLine(std::ostream& out, std::int64_t tick, const SaverState& s,
                     const std::map<std::string, std::string>* store, const std::vector<DrawOp>* ops);
 
 }  // namespace pellex::sim

@@ -8,16 +8,14 @@
 #include <memory>
 #include <sstream>
 
-#include "platform/IniFileStore.h"
-#include "platform/MemoryStore.h"
-#include "platform/Mt19937Random.h"
-#include "platform/RasterSurface.h"
-#include "platform/RecordingSurface.h"
-#include "saver/FrameDriver.h"
-#include "saver/PeriodicChange.h"
-#include "saver/Startup.h"
+#include "settings/IniFileStore.h"
+#include "settings/MemoryStore.h"
+#include "engine/Mt19937Random.h"
+#include "render/RasterSurface.h"
+#include "render/RecordingSurface.h"
+#include "engine/AnimationDriver.h"
 #include "settings/Conversions.h"
-#include "settings/SettingsStore.h"
+#include "settings/Settings.h"
 #include "tools/sim/Json.h"
 #include "tools/sim/SimOptions.h"
 #include "tools/sim/StateLoader.h"
@@ -76,15 +74,17 @@ int Run(const SimOptions& o)
     }
     RasterSurface raster(o.screenW, o.screenH);
     RecordingSurface recorder(raster);
-    Surface& window = o.ops ? static_cast<Surface&>(recorder) : raster;
-    Mt19937Random random(o.seed ? *o.seed : Mt19937Random::ClockSeed());
-    SaverState state;
-    SaverContext c{state, window, random};
+    Surface& surface = o.ops ? static_cast<Surface&>(recorder) : raster;
+    AnimationDriver animation(surface, std::make_unique<Mt19937Random>(o.seed ? *o.seed : Mt19937Random::ClockSeed()),
+                              o.periodicEvery);
     SettingsStore settings(store);
 
-    RunStartup(c, settings, o.screenW, o.screenH);
-    if (o.loadStateFile) ApplyLoadState(loadState, state, window);
-    raster.Clear();  // the window shows its background colour from the start
+    animation.Start(LoadSettings(settings), o.screenW, o.screenH);
+    const SaverState& state = animation.State();
+    if (o.loadStateFile) {
+        ApplyLoadState(loadState, animation.State());
+        raster.Clear(state.Style.BackColor);  // a loaded background shows from the start
+    }
     recorder.TakeOps();
 
     // Opened only now, so that a run that fails to start leaves an existing
@@ -102,11 +102,10 @@ int Run(const SimOptions& o)
     }
 
     const auto* ops = o.ops ? &recorder.Ops() : nullptr;
-    if (trace) WriteTraceLine(*trace, 0, state, window, &store.Values(), ops);
+    if (trace) WriteTraceLine(*trace, 0, state, &store.Values(), ops);
     for (std::int64_t t = 1; t <= o.ticks; ++t) {
-        FrameTick(c);
-        if (o.periodicEvery > 0 && t % o.periodicEvery == 0) PeriodicChange(c);
-        if (trace) WriteTraceLine(*trace, t, state, window, nullptr, ops);
+        animation.RunStep();
+        if (trace) WriteTraceLine(*trace, t, state, nullptr, ops);
         recorder.TakeOps();
     }
     if (trace) {

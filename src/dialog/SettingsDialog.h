@@ -1,0 +1,96 @@
+#pragma once
+#include <QDialog>
+#include <QString>
+#include <QStringList>
+#include <array>
+#include <functional>
+
+class QCheckBox;
+class QComboBox;
+class QGroupBox;
+class QLabel;
+class QMenuBar;
+class QPushButton;
+class QRadioButton;
+class QAction;
+class QRect;
+
+namespace pellex {
+
+class SettingsStore;
+
+// The settings dialog: edits every setting of the saver and writes them to
+// the store on OK. Cancel, Escape and closing from the frame write nothing.
+// The store is loaded when the dialog is built.
+class SettingsDialog : public QDialog {
+    Q_OBJECT
+
+public:
+    explicit SettingsDialog(SettingsStore& store, QWidget* parent = nullptr);
+
+    // Stored settings the dialog could not show, one sentence each naming
+    // the key and its text; their controls show their initial choice.
+    const QStringList& LoadProblems() const { return loadProblems_; }
+    // Tells the user about LoadProblems(), if there are any. Called once the
+    // dialog is on screen, so that the message does not hide it.
+    void ReportLoadProblems();
+
+    // Where messages for the user go: a warning box by default. Tests record
+    // them instead of answering a modal box.
+    using MessageSink = std::function<void(const QString& text)>;
+    void SetMessageSink(MessageSink sink) { messageSink_ = std::move(sink); }
+
+private:
+    struct NumericBox {
+        QComboBox* box;
+        QString name;  // as the user sees it, for messages
+        int lowest;    // the box's range; outside it the text becomes the bound
+        int highest;
+    };
+
+    void BuildControls();
+    void Load();
+    void OnOkClicked();
+    // False, after telling the user, when a box does not hold a 16-bit number.
+    bool AllBoxesAreNumbers();
+    void ClampBoxes();
+    void WriteSettings();
+    void ShowMessage(const QString& text);
+
+    QRect TwipRect(int left, int top, int width, int height) const;
+    QRect FormTwipRect(int left, int top, int width, int height) const;
+    std::array<NumericBox, 7> NumericBoxes() const;
+
+    SettingsStore& store_;
+    QStringList loadProblems_;
+    MessageSink messageSink_;
+
+    QMenuBar* menuBar = nullptr;
+    QAction* mnuVersion = nullptr;
+    QLabel* lbl1 = nullptr;
+    QComboBox* cboLineWidth = nullptr;
+    QLabel* Label1 = nullptr;
+    QComboBox* cboSpeed = nullptr;
+    QLabel* Label2 = nullptr;
+    QComboBox* cboDiameter = nullptr;
+    QLabel* Label3 = nullptr;
+    QComboBox* cboNumber = nullptr;
+    QGroupBox* Frame1 = nullptr;
+    QRadioButton* optAuto = nullptr;
+    QRadioButton* optAuto2 = nullptr;
+    QRadioButton* optManual = nullptr;
+    QRadioButton* optConst = nullptr;
+    QGroupBox* Frame2 = nullptr;
+    std::array<QComboBox*, 3> cboStep{};
+    QCheckBox* chkOverDraw = nullptr;
+    QCheckBox* chkChangeAngle = nullptr;
+    QGroupBox* frameDrawMode = nullptr;
+    QRadioButton* optNormalDraw = nullptr;
+    QRadioButton* optAbnormalDraw = nullptr;
+    QLabel* Label4 = nullptr;
+    QComboBox* cboRule = nullptr;
+    QPushButton* cmdOK = nullptr;
+    QPushButton* cmdCancel = nullptr;
+};
+
+}  // namespace pellex

@@ -1,0 +1,10 @@
+#pragma once
+#include "core/SaverContext.h"
+
+namespace pellex {
+
+// One frame tick (every timer step): the step procedure of RuleNo, then
+// StepCount back to 0.
+void FrameTick(SaverContext& c);
+
+}  // namespace pellex

@@ -1,0 +1,44 @@
+#pragma once
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "settings/StoreBackend.h"
+#include "settings/KeyTable.h"
+
+namespace pellex {
+
+// The per-user settings file: an INI file whose section [Setting] holds the
+// keys, every value as text. Other sections, keys, comments and the order of
+// lines are kept on every write. A write replaces the file atomically (a
+// temporary file in the same folder, flushed, then renamed over it), so a
+// crash leaves the old file or the new one, never a part of one.
+class IniFileStore final : public StoreBackend {
+public:
+    // Reads the file; a file that does not exist is an empty store. Throws
+    // StoreError when the file exists but cannot be read or is not INI.
+    explicit IniFileStore(std::filesystem::path file, std::string section = std::string(kSectionName));
+
+    // $XDG_CONFIG_HOME/PellexSaver/PellexSaver.ini, or ~/.config/... when the
+    // variable is unset or not an absolute path.
+    static std::filesystem::path DefaultPath();
+
+    std::optional<std::string> Get(const std::string& key) const override;
+    // Throws StoreError when the file cannot be written (the old file then
+    // stays as it was) or the text holds a line break.
+    void Set(const std::string& key, const std::string& text) override;
+
+    // Every key of the section with its text, in file order.
+    std::vector<std::pair<std::string, std::string>> Entries() const;
+
+    const std::filesystem::path& File() const { return file_; }
+
+private:
+    std::filesystem::path file_;
+    std::string section_;
+    std::vector<std::string> lines_;  // the file as read, without line ends
+};
+
+}  // namespace pellex

@@ -1,0 +1,113 @@
+#include "system/SingleInstanceLock.h"
+
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+
+#include <fcntl.h>
+#include <pwd.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace pellex {
+
+namespace {
+
+constexpr const char* kLockName = "pellexsaver.lock";
+
+std::filesystem::path AbsoluteEnv(const char* name)
+{
+    const char* value = std::getenv(name);
+    if (value == nullptr || value[0] != '/') return {};
+    return value;
+}
+
+// A directory that only this user can write into.
+bool IsPrivateDirectory(const std::filesystem::path& dir)
+{
+    struct stat st {};
+    if (::lstat(dir.c_str(), &st) != 0) return false;
+    return S_ISDIR(st.st_mode) && st.st_uid == ::geteuid() && (st.st_mode & 0077) == 0;
+}
+
+std::filesystem::path HomeDirectory()
+{
+    std::filesystem::path home = AbsoluteEnv("HOME");
+    if (home.empty()) {
+        if (const passwd* pw = ::getpwuid(::geteuid()); pw != nullptr && pw->pw_dir != nullptr) home = pw->pw_dir;
+    }
+    return home;
+}
+
+// The cache fallback may sit on a home directory shared between machines, so
+// its name carries the host: a copy on another machine is not this one's.
+std::string HostName()
+{
+    char name[256] = {};
+    if (::gethostname(name, sizeof name - 1) != 0 || name[0] == '\0') return "localhost";
+    return name;
+}
+
+std::filesystem::path FallbackDirectory()
+{
+    std::filesystem::path cache = AbsoluteEnv("XDG_CACHE_HOME");
+    if (cache.empty()) {
+        const std::filesystem::path home = HomeDirectory();
+        if (home.empty()) return {};
+        cache = home / ".cache";
+    }
+    return cache / "PellexSaver";
+}
+
+}  // namespace
+
+std::filesystem::path SingleInstanceLock::LockFilePath()
+{
+    const std::filesystem::path runtime = AbsoluteEnv("XDG_RUNTIME_DIR");
+    if (!runtime.empty() && IsPrivateDirectory(runtime)) return runtime / kLockName;
+    const std::filesystem::path fallback = FallbackDirectory();
+    if (fallback.empty()) return {};
+    return fallback / ("pellexsaver-" + HostName() + ".lock");
+}
+
+SingleInstanceLock::SingleInstanceLock()
+{
+    const std::filesystem::path file = LockFilePath();
+    if (file.empty()) {
+        problem_ = "no home directory for the instance lock";
+        return;
+    }
+    const std::filesystem::path dir = file.parent_path();
+    std::error_code ec;
+    if (!std::filesystem::is_directory(dir, ec)) {
+        std::filesystem::create_directories(dir, ec);
+        ::chmod(dir.c_str(), 0700);
+    }
+    if (!IsPrivateDirectory(dir)) {
+        problem_ = dir.string() + " is not a private directory of this user";
+        return;
+    }
+    fd_ = ::open(file.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
+    if (fd_ < 0) {
+        problem_ = "cannot open " + file.string() + ": " + std::strerror(errno);
+        return;
+    }
+    int rc;
+    do rc = ::flock(fd_, LOCK_EX | LOCK_NB);
+    while (rc != 0 && errno == EINTR);
+    if (rc == 0) {
+        state_ = State::Held;
+    } else if (errno == EWOULDBLOCK) {
+        state_ = State::HeldByAnother;
+    } else {
+        problem_ = "cannot lock " + file.string() + ": " + std::strerror(errno);
+    }
+}
+
+SingleInstanceLock::~SingleInstanceLock()
+{
+    if (fd_ >= 0) ::close(fd_);  // closing drops the lock; the file stays for the next copy
+}
+
+}  // namespace pellex

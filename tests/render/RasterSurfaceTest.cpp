@@ -1,0 +1,307 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <cstring>
+#include <limits>
+#include <random>
+#include <vector>
+
+#include "render/RasterSurface.h"
+
+namespace pellex::test {
+namespace {
+
+constexpr int kRopCopyPen = static_cast<int>(RasterOp::CopyPen);
+constexpr int kRopMergePenNot = static_cast<int>(RasterOp::MergePenNot);
+
+// A raster that keeps a pen and a background beside it, as an animation's
+// state does, so that the cases read as drawing sessions.
+class StyledRaster : public RasterSurface {
+public:
+    using RasterSurface::RasterSurface;
+    using RasterSurface::Clear;
+    using RasterSurface::DrawCircleOutline;
+
+    void SetPenWidth(std::int16_t width) { style_.PenWidth = width; }
+    void SetRasterOp(int rop) { style_.Rop = static_cast<RasterOp>(rop); }
+    void SetBackColor(Color color) { style_.BackColor = color; }
+    void Clear() { Clear(style_.BackColor); }
+    void DrawCircleOutline(float x, float y, float radius, Color color)
+    {
+        DrawCircleOutline(x, y, radius, color, style_);
+    }
+
+private:
+    DrawStyle style_;
+};
+
+// Whether the pixel (px, py) belongs to the outline: its centre lies at a
+// distance d from the circle's centre with r - w/2 <= d < r + w/2, where a
+// pen narrower than one pixel draws one pixel wide.
+enum class Ring { Out, In, Boundary };
+
+Ring Classify(int px, int py, double cx, double cy, double r, int pen)
+{
+    const double w = std::max(pen, 1);
+    const double outer = r + w / 2.0;
+    const double inner = r - w / 2.0;
+    if (outer <= 0.0) return Ring::Out;
+    const double dx = px + 0.5 - cx;
+    const double dy = py + 0.5 - cy;
+    const double d2 = dx * dx + dy * dy;
+    // Pixels a rounding error away from either edge may go either way.
+    const double eps = 1e-9 * (1.0 + outer * outer);
+    if (std::abs(d2 - outer * outer) < eps || (inner > 0.0 && std::abs(d2 - inner * inner) < eps)) {
+        return Ring::Boundary;
+    }
+    const bool in = d2 < outer * outer && (inner <= 0.0 || d2 >= inner * inner);
+    return in ? Ring::In : Ring::Out;
+}
+
+struct Circle {
+    float x, y, r;
+    int pen;
+};
+
+// Random circles over a small odd-sized surface, many of them cut by its edges.
+std::vector<Circle> RandomCircles(int count, int w, int h, unsigned seed)
+{
+    std::mt19937 g(seed);
+    std::uniform_real_distribution<float> x(-40.0f, w + 40.0f), y(-40.0f, h + 40.0f), r(0.0f, 50.0f);
+    std::uniform_int_distribution<int> pen(-2, 30);
+    std::vector<Circle> circles;
+    for (int n = 0; n < count; ++n) circles.push_back({x(g), y(g), n % 7 == 0 ? r(g) / 40.0f : r(g), pen(g)});
+    return circles;
+}
+
+int CountDifferences(const RasterSurface& a, std::uint32_t pixel)
+{
+    return static_cast<int>(std::count_if(a.Pixels(), a.Pixels() + a.Width() * a.Height(),
+                                          [&](std::uint32_t p) { return p != pixel; }));
+}
+
+TEST(RasterSurface, OutlineCoversTheRingAndCombinesEachPixelOnce)
+{
+    // The merge-not pen 0 turns black white and white black, so a pixel
+    // combined twice by one outline would be back to black.
+    constexpr int W = 97, H = 61;
+    for (const Circle& c : RandomCircles(400, W, H, 11)) {
+      for (bool wide : {true, false}) {
+        StyledRaster surface(W, H);
+        if (!wide) surface.DisableWideRegisters();
+        surface.SetRasterOp(kRopMergePenNot);
+        surface.SetPenWidth(static_cast<std::int16_t>(c.pen));
+        surface.DrawCircleOutline(c.x, c.y, c.r, kBlack);
+        for (int py = 0; py < H; ++py) {
+            for (int px = 0; px < W; ++px) {
+                const Ring ring = Classify(px, py, c.x, c.y, c.r, c.pen);
+                if (ring == Ring::Boundary) continue;
+                ASSERT_EQ(surface.PixelAt(px, py), ring == Ring::In ? kWhite : kBlack)
+                    << "pixel " << px << "," << py << " of circle " << c.x << "," << c.y << " r " << c.r
+                    << " pen " << c.pen;
+            }
+        }
+        surface.DrawCircleOutline(c.x, c.y, c.r, kBlack);
+        ASSERT_EQ(CountDifferences(surface, RasterSurface::ToPixel(kBlack)), 0) << "the second draw undoes the first";
+      }
+    }
+}
+
+// The surface draws with the processor's wide registers where it has them;
+// the plain way must give the same pixels, bit for bit, and the same dirty
+// rectangles.
+TEST(RasterSurface, WideAndPlainDrawingGiveTheSamePixels)
+{
+    constexpr int W = 301, H = 203;
+    StyledRaster wide(W, H), plain(W, H);
+    plain.DisableWideRegisters();
+    std::vector<Circle> circles = RandomCircles(3000, W, H, 23);
+    for (const Circle& big : {Circle{150.3f, 100.7f, 140.0f, 30}, Circle{-500.0f, 90.0f, 640.2f, 7},
+                              Circle{150.0f, 100.0f, 1e6f, 32767}, Circle{1e7f, 1e7f, 1.41e7f, 3}}) {
+        circles.push_back(big);
+    }
+    for (std::size_t n = 0; n < circles.size(); ++n) {
+        const Circle& c = circles[n];
+        for (StyledRaster* s : {&wide, &plain}) {
+            s->SetPenWidth(static_cast<std::int16_t>(c.pen));
+            s->SetRasterOp(n % 3 ? kRopMergePenNot : kRopCopyPen);
+            s->DrawCircleOutline(c.x, c.y, c.r, static_cast<Color>(n * 0x2F1E3D));
+        }
+        const PixelRect a = wide.TakeDirtyRect(), b = plain.TakeDirtyRect();
+        ASSERT_EQ((std::vector<int>{a.left, a.top, a.right, a.bottom}),
+                  (std::vector<int>{b.left, b.top, b.right, b.bottom}))
+            << "circle " << n;
+        ASSERT_EQ(std::memcmp(wide.Pixels(), plain.Pixels(), sizeof(std::uint32_t) * W * H), 0)
+            << "circle " << n << " at " << c.x << "," << c.y << " r " << c.r << " pen " << c.pen;
+    }
+}
+
+TEST(RasterSurface, RingOnPixelCentresIncludesTheInnerEdgeAndExcludesTheOuter)
+{
+    // Centre on a pixel centre, radius 5, pen 2: distances 4 <= d < 6.
+    StyledRaster surface(21, 21);
+    surface.SetPenWidth(2);
+    surface.DrawCircleOutline(10.5f, 10.5f, 5.0f, 0x0000FF);
+    EXPECT_EQ(surface.PixelAt(14, 10), 0x0000FFu) << "d = 4";
+    EXPECT_EQ(surface.PixelAt(15, 10), 0x0000FFu) << "d = 5";
+    EXPECT_EQ(surface.PixelAt(16, 10), kBlack) << "d = 6";
+    EXPECT_EQ(surface.PixelAt(13, 10), kBlack) << "d = 3";
+    EXPECT_EQ(surface.PixelAt(13, 14), 0x0000FFu) << "d = 5 diagonally (3, 4)";
+    EXPECT_EQ(surface.PixelAt(10, 10), kBlack) << "unfilled";
+}
+
+TEST(RasterSurface, RasterOperationsOnRealPixels)
+{
+    constexpr Color kPen = 0x0080FF;
+    constexpr Color kUnder = 0x345678;
+    StyledRaster surface(30, 30);
+    surface.SetBackColor(kWhite);
+    surface.Clear();
+    surface.SetRasterOp(kRopMergePenNot);
+    surface.DrawCircleOutline(15.0f, 15.0f, 8.0f, kPen);
+    EXPECT_EQ(surface.PixelAt(22, 15), kPen) << "over white: the pen colour";
+    EXPECT_EQ(surface.PixelAt(15, 15), kWhite) << "untouched";
+
+    surface.SetRasterOp(kRopCopyPen);
+    surface.DrawCircleOutline(15.0f, 15.0f, 8.0f, kUnder);
+    EXPECT_EQ(surface.PixelAt(22, 15), kUnder) << "copy pen replaces";
+    surface.SetRasterOp(kRopMergePenNot);
+    surface.DrawCircleOutline(15.0f, 15.0f, 8.0f, kPen);
+    EXPECT_EQ(surface.PixelAt(22, 15), (kPen | ~kUnder) & 0xFFFFFFu) << "pen OR NOT pixel";
+    EXPECT_EQ(surface.Pixels()[15 * 30 + 22] >> 24, 0xFFu) << "pixels stay opaque";
+
+    // The merge-not erase with the white pen turns every covered pixel white.
+    surface.DrawCircleOutline(15.0f, 15.0f, 8.0f, kWhite);
+    EXPECT_EQ(CountDifferences(surface, RasterSurface::ToPixel(kWhite)), 0);
+}
+
+TEST(RasterSurface, EraseInTheBackgroundColourRestoresEveryPixel)
+{
+    constexpr int W = 131, H = 77;
+    for (const auto& [rop, back] : {std::pair{kRopCopyPen, kBlack}, std::pair{kRopMergePenNot, kWhite}}) {
+        for (unsigned seed = 1; seed <= 40; ++seed) {
+            StyledRaster surface(W, H);
+            if (seed % 2) surface.DisableWideRegisters();
+            surface.SetBackColor(back);
+            surface.Clear();
+            surface.SetRasterOp(rop);
+            const std::vector<Circle> circles = RandomCircles(12, W, H, seed);
+            for (const Circle& c : circles) {
+                surface.SetPenWidth(static_cast<std::int16_t>(c.pen));
+                surface.DrawCircleOutline(c.x, c.y, c.r, 0x10000u * seed + 0x9A3Cu);
+            }
+            for (auto it = circles.rbegin(); it != circles.rend(); ++it) {
+                surface.SetPenWidth(static_cast<std::int16_t>(it->pen));
+                surface.DrawCircleOutline(it->x, it->y, it->r, back);
+            }
+            ASSERT_EQ(CountDifferences(surface, RasterSurface::ToPixel(back)), 0) << "rop " << rop << " seed " << seed;
+        }
+    }
+}
+
+TEST(RasterSurface, PenWidthsBelowOneDrawOnePixelWide)
+{
+    for (std::int16_t pen : {0, -1, -32768}) {
+        StyledRaster one(40, 40), odd(40, 40);
+        one.SetPenWidth(1);
+        odd.SetPenWidth(pen);
+        one.DrawCircleOutline(20.3f, 19.7f, 11.2f, kWhite);
+        odd.DrawCircleOutline(20.3f, 19.7f, 11.2f, kWhite);
+        EXPECT_EQ(std::memcmp(one.Pixels(), odd.Pixels(), 40 * 40 * 4), 0) << "pen " << pen;
+    }
+}
+
+TEST(RasterSurface, OddInputsAreSkippedOrClippedQuickly)
+{
+    constexpr float kInf = std::numeric_limits<float>::infinity();
+    constexpr float kNaN = std::numeric_limits<float>::quiet_NaN();
+    constexpr float kMax = std::numeric_limits<float>::max();
+    struct Case {
+        float x, y, r;
+        std::int16_t pen;
+        bool drawsSomething;
+    };
+    const auto start = std::chrono::steady_clock::now();
+    for (const Case& k : {Case{kNaN, 10, 5, 1, false}, Case{10, kNaN, 5, 1, false}, Case{10, 10, kNaN, 1, false},
+                          Case{kInf, 10, 5, 1, false}, Case{10, -kInf, 5, 1, false}, Case{10, 10, kInf, 1, false},
+                          Case{kMax, kMax, kMax, 32767, false}, Case{-kMax, 10, kMax, 3, false},
+                          Case{1e30f, 1e30f, 5, 3, false}, Case{-1e9f, 50, 5, 3, false}, Case{50, 50, -50, 3, false},
+                          // A negative radius still draws the pixels within r + w/2 of the centre.
+                          Case{50, 50, -1, 3, false}, Case{50.5f, 50.5f, -1, 3, true},
+                          // The buffer deep inside a huge ring, then crossed by one.
+                          Case{50, 50, 1e30f, 3, false}, Case{50, 50, 1e6f, 32767, false},
+                          Case{50, 50, 10, 32767, true}, Case{2e9f, 50, 2e9f - 40, 1, true},
+                          Case{-1e6f, 50, 1000050.0f, 5, true}}) {
+        StyledRaster surface(100, 100);
+        surface.SetPenWidth(k.pen);
+        surface.DrawCircleOutline(k.x, k.y, k.r, kWhite);
+        const int drawn = CountDifferences(surface, RasterSurface::ToPixel(kBlack));
+        EXPECT_EQ(drawn > 0, k.drawsSomething) << k.x << "," << k.y << " r " << k.r << " pen " << k.pen;
+        const PixelRect dirty = surface.TakeDirtyRect();
+        if (k.drawsSomething) {
+            EXPECT_FALSE(dirty.Empty());
+        }
+        EXPECT_TRUE(dirty.Empty() || (dirty.left >= 0 && dirty.top >= 0 && dirty.right <= 100 && dirty.bottom <= 100));
+    }
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(2));
+
+    StyledRaster empty(0, -5);
+    empty.DrawCircleOutline(0, 0, 10, kWhite);
+    empty.Clear();
+    EXPECT_EQ(empty.Width(), 0);
+    EXPECT_EQ(empty.Height(), 0);
+}
+
+TEST(RasterSurface, HugePenFillsTheWholeBufferOnce)
+{
+    StyledRaster surface(64, 48);
+    surface.SetPenWidth(32767);
+    surface.SetRasterOp(kRopMergePenNot);
+    surface.DrawCircleOutline(10.0f, 10.0f, 20.0f, kBlack);
+    EXPECT_EQ(CountDifferences(surface, RasterSurface::ToPixel(kWhite)), 0);
+}
+
+TEST(RasterSurface, ClearFillsWithTheBackgroundColour)
+{
+    StyledRaster surface(33, 17);
+    surface.DrawCircleOutline(10.0f, 10.0f, 5.0f, 0x123456);
+    surface.SetBackColor(0x0A0B0C);
+    (void)surface.TakeDirtyRect();
+    surface.Clear();
+    EXPECT_EQ(CountDifferences(surface, RasterSurface::ToPixel(0x0A0B0C)), 0);
+    EXPECT_EQ(surface.PixelAt(32, 16), 0x0A0B0Cu);
+    const PixelRect dirty = surface.TakeDirtyRect();
+    EXPECT_EQ((std::vector<int>{dirty.left, dirty.top, dirty.right, dirty.bottom}), (std::vector<int>{0, 0, 33, 17}));
+    EXPECT_TRUE(surface.TakeDirtyRect().Empty()) << "taking the rect resets it";
+}
+
+TEST(RasterSurface, DirtyRectCoversEveryChangedPixel)
+{
+    constexpr int W = 90, H = 70;
+    StyledRaster surface(W, H);
+    std::vector<std::uint32_t> before(surface.Pixels(), surface.Pixels() + W * H);
+    const std::vector<Circle> circles = RandomCircles(300, W, H, 5);
+    for (std::size_t n = 0; n < circles.size(); ++n) {
+        const Circle& c = circles[n];
+        surface.SetPenWidth(static_cast<std::int16_t>(c.pen));
+        surface.SetRasterOp(n % 2 ? kRopCopyPen : kRopMergePenNot);
+        surface.DrawCircleOutline(c.x, c.y, c.r, static_cast<Color>(n * 0x1F3D5B));
+        if (n % 3 == 0) continue;  // several draws may gather in one rect
+        const PixelRect dirty = surface.TakeDirtyRect();
+        for (int py = 0; py < H; ++py) {
+            for (int px = 0; px < W; ++px) {
+                const std::size_t at = static_cast<std::size_t>(py) * W + px;
+                if (surface.Pixels()[at] == before[at]) continue;
+                ASSERT_TRUE(px >= dirty.left && px < dirty.right && py >= dirty.top && py < dirty.bottom)
+                    << "pixel " << px << "," << py << " after circle " << n;
+            }
+        }
+        EXPECT_TRUE(dirty.Empty() || (dirty.left >= 0 && dirty.top >= 0 && dirty.right <= W && dirty.bottom <= H));
+        before.assign(surface.Pixels(), surface.Pixels() + W * H);
+    }
+}
+
+}  // namespace
+}  // namespace pellex::test

@@ -1,0 +1,326 @@
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <optional>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "settings/IniFileStore.h"
+#include "settings/SettingsStore.h"
+
+namespace pellex::test {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string ReadBytes(const fs::path& file)
+{
+    std::ifstream in(file, std::ios::binary);
+    std::ostringstream out;
+    out << in.rdbuf();
+    return out.str();
+}
+
+void WriteBytes(const fs::path& file, const std::string& bytes)
+{
+    std::ofstream out(file, std::ios::binary | std::ios::trunc);
+    out << bytes;
+}
+
+// A fresh folder per test, removed afterwards.
+class IniFileStoreTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        std::string tmpl = (fs::path(::testing::TempDir()) / "pellex-ini-XXXXXX").string();
+        ASSERT_NE(::mkdtemp(tmpl.data()), nullptr);
+        dir = tmpl;
+        file = dir / "PellexSaver" / "PellexSaver.ini";
+    }
+    void TearDown() override
+    {
+        std::error_code ec;
+        fs::permissions(file, fs::perms::owner_all, ec);
+        fs::remove_all(dir, ec);
+    }
+
+    // Every file in the folder of the settings file, to spot left-over temporaries.
+    std::vector<std::string> FilesBeside() const
+    {
+        std::vector<std::string> names;
+        for (const auto& e : fs::directory_iterator(file.parent_path())) names.push_back(e.path().filename());
+        return names;
+    }
+
+    fs::path dir;
+    fs::path file;
+};
+
+TEST_F(IniFileStoreTest, MissingFileIsAnEmptyStoreAndTheFirstWriteCreatesIt)
+{
+    IniFileStore store(file);
+    EXPECT_EQ(store.Get("Speed"), std::nullopt);
+    EXPECT_FALSE(fs::exists(file)) << "reading alone must not create the file";
+
+    store.Set("Speed", "20");
+    store.Set("Rule", "Fish2");
+    store.Set("Speed", "2.5");
+    EXPECT_EQ(ReadBytes(file), "[Setting]\nSpeed=2.5\nRule=Fish2\n");
+    EXPECT_EQ(FilesBeside(), std::vector<std::string>{"PellexSaver.ini"}) << "no temporary file left";
+
+    IniFileStore again(file);
+    EXPECT_EQ(again.Get("Speed"), "2.5");
+    EXPECT_EQ(again.Get("Rule"), "Fish2");
+    EXPECT_EQ(again.Get("Number"), std::nullopt);
+}
+
+TEST_F(IniFileStoreTest, FirstRunDefaultsLandInTheFileInTheirOrder)
+{
+    IniFileStore store(file);
+    SettingsStore settings(store);
+    settings.WriteDefaultSettings();
+    EXPECT_EQ(ReadBytes(file),
+              "[Setting]\nLineWidth=3\nDiameter=10\nSpeed=20\nNumber=5\nRStep=11\nGStep=13\nBStep=17\n"
+              "OverDraw=1\nRule=Gravitation\nDrawMode=1\nChangeMode=1\nInit=Initialized\n");
+    EXPECT_EQ(SettingsStore(store).ReadSetting("ChangeAngle"), "1");
+    EXPECT_EQ(FilesBeside(), std::vector<std::string>{"PellexSaver.ini"});
+}
+
+TEST_F(IniFileStoreTest, TextsComeBackAsWritten)
+{
+    IniFileStore store(file);
+    const std::vector<std::string> texts{"", " 7 ", "\t3", "Explosion ", "\"quoted\"", "a=b", "; not a comment",
+                                         "[x]", "x\"", "Init"};
+    for (std::size_t n = 0; n < texts.size(); ++n) store.Set("Key" + std::to_string(n), texts[n]);
+    IniFileStore again(file);
+    for (std::size_t n = 0; n < texts.size(); ++n) {
+        EXPECT_EQ(again.Get("Key" + std::to_string(n)), texts[n]) << "text \"" << texts[n] << '"';
+    }
+}
+
+TEST_F(IniFileStoreTest, WriteKeepsOtherKeysSectionsAndComments)
+{
+    fs::create_directories(file.parent_path());
+    const std::string before =
+        "; written by hand\n"
+        "top=level\n"
+        "\n"
+        "[Other]\n"
+        "Speed=99\n"
+        "[Setting]\n"
+        "# keep me\n"
+        "Speed = 5\n"
+        "Number=3\n"
+        "\n"
+        "[Last]\n"
+        "x=y\n";
+    WriteBytes(file, before);
+    IniFileStore store(file);
+    EXPECT_EQ(store.Get("Speed"), "5");
+    EXPECT_EQ(store.Get("top"), std::nullopt) << "only the section [Setting] is the store";
+
+    store.Set("Speed", "20");
+    store.Set("Diameter", "10");
+    EXPECT_EQ(ReadBytes(file),
+              "; written by hand\n"
+              "top=level\n"
+              "\n"
+              "[Other]\n"
+              "Speed=99\n"
+              "[Setting]\n"
+              "# keep me\n"
+              "Speed=20\n"
+              "Number=3\n"
+              "Diameter=10\n"
+              "\n"
+              "[Last]\n"
+              "x=y\n");
+}
+
+TEST_F(IniFileStoreTest, WriteStartsFromTheFileAsItIsNow)
+{
+    IniFileStore store(file);
+    store.Set("Speed", "20");
+    IniFileStore other(file);  // the settings dialog, say
+    other.Set("Number", "7");
+    store.Set("Diameter", "10");
+    IniFileStore again(file);
+    EXPECT_EQ(again.Get("Number"), "7");
+    EXPECT_EQ(again.Get("Speed"), "20");
+    EXPECT_EQ(again.Get("Diameter"), "10");
+}
+
+TEST_F(IniFileStoreTest, InvalidFileIsAnErrorAndIsNeverOverwritten)
+{
+    fs::create_directories(file.parent_path());
+    const std::vector<std::string> invalid{"[Setting]\nthis line has no equals sign\n", "[Setting\nSpeed=1\n",
+                                           "[Setting]\n=5\n", std::string("[Setting]\nSpeed=1\0\n", 19)};
+    for (const std::string& bytes : invalid) {
+        WriteBytes(file, bytes);
+        EXPECT_THROW(IniFileStore{file}, StoreError);
+    }
+
+    // Valid when opened, broken by someone else before the write.
+    WriteBytes(file, "[Setting]\nSpeed=1\n");
+    IniFileStore store(file);
+    const std::string broken = "[Setting]\nSpeed=1\ngarbage\n";
+    WriteBytes(file, broken);
+    EXPECT_THROW(store.Set("Speed", "2"), StoreError);
+    EXPECT_EQ(ReadBytes(file), broken);
+    EXPECT_EQ(FilesBeside(), std::vector<std::string>{"PellexSaver.ini"});
+}
+
+TEST_F(IniFileStoreTest, ErrorMessageNamesTheFile)
+{
+    fs::create_directories(file.parent_path());
+    WriteBytes(file, "nonsense\n");
+    try {
+        IniFileStore store(file);
+        FAIL() << "no error";
+    } catch (const StoreError& e) {
+        EXPECT_NE(std::string(e.what()).find(file.string()), std::string::npos) << e.what();
+    }
+}
+
+// Runs check() in a child process without root's right to read and write
+// anything (as "nobody" when the tests run as root); the child's exit status
+// is 0 when check() returns true.
+template <typename Check>
+void ExpectAsUnprivileged(Check check)
+{
+    EXPECT_EXIT(
+        {
+            if (::geteuid() == 0 && (::setgid(65534) != 0 || ::setuid(65534) != 0)) std::_Exit(3);
+            std::_Exit(check() ? 0 : 1);
+        },
+        ::testing::ExitedWithCode(0), "");
+}
+
+TEST_F(IniFileStoreTest, UnreadableFileIsAnError)
+{
+    fs::create_directories(file.parent_path());
+    fs::permissions(dir, fs::perms::all);
+    fs::permissions(file.parent_path(), fs::perms::all);
+    WriteBytes(file, "[Setting]\nSpeed=1\n");
+    fs::permissions(file, fs::perms::none);
+    ExpectAsUnprivileged([&] {
+        try {
+            IniFileStore store(file);
+        } catch (const StoreError&) {
+            return true;
+        }
+        return false;
+    });
+}
+
+TEST_F(IniFileStoreTest, SomethingElseInPlaceOfTheFileIsAnError)
+{
+    fs::create_directories(file);
+    EXPECT_THROW(IniFileStore{file}, StoreError) << "a folder";
+    fs::remove(file);
+    ASSERT_EQ(::mkfifo(file.c_str(), 0600), 0);
+    EXPECT_THROW(IniFileStore{file}, StoreError) << "a named pipe, which would block a reader";
+}
+
+TEST_F(IniFileStoreTest, UnwritableFolderFailsWithoutTouchingTheFile)
+{
+    {
+        IniFileStore store(file);
+        store.Set("Speed", "1");
+    }
+    fs::permissions(dir, fs::perms::all);
+    fs::permissions(file, fs::perms::owner_read | fs::perms::owner_write | fs::perms::others_read);
+    fs::permissions(file.parent_path(), fs::perms::owner_all | fs::perms::others_read | fs::perms::others_exec);
+    if (::geteuid() != 0) fs::permissions(file.parent_path(), fs::perms::owner_read | fs::perms::owner_exec);
+    ExpectAsUnprivileged([&] {
+        try {
+            IniFileStore store(file);
+            store.Set("Speed", "2");
+        } catch (const StoreError&) {
+            return true;
+        }
+        return false;
+    });
+    fs::permissions(file.parent_path(), fs::perms::owner_all);
+    EXPECT_EQ(ReadBytes(file), "[Setting]\nSpeed=1\n");
+    EXPECT_EQ(FilesBeside(), std::vector<std::string>{"PellexSaver.ini"});
+}
+
+TEST_F(IniFileStoreTest, TextThatWouldBreakTheFileIsRefused)
+{
+    IniFileStore store(file);
+    store.Set("Rule", "Standard");
+    const std::string bytes = ReadBytes(file);
+    for (const std::string& text : {std::string("a\nb"), std::string("a\r"), std::string("a\0b", 3)}) {
+        EXPECT_THROW(store.Set("Rule", text), StoreError);
+    }
+    EXPECT_EQ(ReadBytes(file), bytes);
+    EXPECT_NO_THROW(IniFileStore{file});
+}
+
+TEST_F(IniFileStoreTest, FollowsASymlinkedFile)
+{
+    const fs::path real = dir / "dotfiles" / "pellex.ini";
+    fs::create_directories(real.parent_path());
+    fs::create_directories(file.parent_path());
+    WriteBytes(real, "[Setting]\nSpeed=1\n");
+    fs::create_symlink(real, file);
+    IniFileStore store(file);
+    EXPECT_EQ(store.Get("Speed"), "1");
+    store.Set("Speed", "5");
+    EXPECT_TRUE(fs::is_symlink(file)) << "the link stays a link";
+    EXPECT_EQ(ReadBytes(real), "[Setting]\nSpeed=5\n");
+}
+
+TEST_F(IniFileStoreTest, WriteKeepsTheFileMode)
+{
+    IniFileStore store(file);
+    store.Set("Speed", "1");
+    fs::permissions(file, fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+    store.Set("Speed", "2");
+    EXPECT_EQ(fs::status(file).permissions() & fs::perms::all,
+              fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+}
+
+// Sets or unsets an environment variable for one scope.
+class EnvGuard {
+public:
+    EnvGuard(const char* name, const char* value) : name_(name)
+    {
+        if (const char* old = std::getenv(name)) old_ = old;
+        if (value) ::setenv(name, value, 1);
+        else ::unsetenv(name);
+    }
+    ~EnvGuard()
+    {
+        if (old_) ::setenv(name_, old_->c_str(), 1);
+        else ::unsetenv(name_);
+    }
+
+private:
+    const char* name_;
+    std::optional<std::string> old_;
+};
+
+TEST(IniFileStoreDefaultPath, FollowsXdgConfigHomeThenHome)
+{
+    EnvGuard home("HOME", "/home/someone");
+    {
+        EnvGuard xdg("XDG_CONFIG_HOME", "/cfg/here");
+        EXPECT_EQ(IniFileStore::DefaultPath(), fs::path("/cfg/here/PellexSaver/PellexSaver.ini"));
+    }
+    for (const char* unusable : {static_cast<const char*>(nullptr), "", "relative/dir"}) {
+        EnvGuard xdg("XDG_CONFIG_HOME", unusable);
+        EXPECT_EQ(IniFileStore::DefaultPath(), fs::path("/home/someone/.config/PellexSaver/PellexSaver.ini"))
+            << (unusable ? unusable : "<unset>");
+    }
+}
+
+}  // namespace
+}  // namespace pellex::test
