@@ -61,13 +61,16 @@ int RunSaver()
     }
 
     // The saver ends from inside the event loop: no tick runs after it, the
-    // pointer comes back, and nothing is written to the settings.
+    // pointer comes back, and nothing is written to the settings. Then the
+    // process ends at once: the X server takes the windows and the grabs
+    // with the connection, and tearing Qt down can take seconds.
     SaverSession session(settings);
     session.Start();
     const int status = QGuiApplication::exec();
     ShowCursor(true);
     WriteStats(session);
-    return status;
+    std::fflush(nullptr);
+    std::_Exit(status);
 }
 
 }  // namespace pellex

@@ -76,9 +76,8 @@ void SaverSession::Cover(QScreen* screen, std::uint32_t seed)
     std::string problem;
     if (!window->PlaceTopmost(problem)) {
         WriteStderrWithoutWaiting("pellexsaver: " + problem + "\n");
-        // From the event loop: this may run before it does.
-        QMetaObject::invokeMethod(this, [this] { End(1); }, Qt::QueuedConnection);
-        ending_ = true;
+        status_ = 1;
+        RequestEnd();
         return;
     }
     connect(screen, &QScreen::geometryChanged, window.get(), [this, screen] { Follow(screen); });
@@ -123,12 +122,18 @@ void SaverSession::RunDueSteps()
 {
     bool more = false;
     for (const auto& w : windows_) {
-        if (ending_) return;
+        if (ending_) break;
         if (!w->StepDue()) continue;
         w->RunStep();
         more = more || w->StepDue();
     }
-    if (more && !ending_) catchUp_.start(0);
+    // Input that cut a tick short ends the saver now, not after whatever
+    // else the event loop holds.
+    if (ending_) {
+        End();
+    } else if (more) {
+        catchUp_.start(0);
+    }
 }
 
 void SaverSession::TryGrabInput()
@@ -153,10 +158,10 @@ void SaverSession::MouseMoved(float x, float y)
 void SaverSession::RequestEnd()
 {
     if (ending_.exchange(true)) return;
-    QMetaObject::invokeMethod(this, [this] { End(0); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(this, &SaverSession::End, Qt::QueuedConnection);
 }
 
-void SaverSession::End(int status)
+void SaverSession::End()
 {
     if (ended_) return;
     ended_ = true;
@@ -166,7 +171,7 @@ void SaverSession::End(int status)
     grabRetry_.stop();
     // Every monitor at once; the grabs go with the windows.
     for (const auto& w : windows_) w->hide();
-    QCoreApplication::exit(status);
+    QCoreApplication::exit(status_);
 }
 
 std::vector<SaverSession::AnimationStats> SaverSession::Stats() const

@@ -56,10 +56,11 @@ private:
     // event loop.
     void RequestEnd();
     void MouseMoved(float x, float y);
-    void End(int status);
+    void End();
 
     const Settings settings_;
     std::atomic<bool> ending_{false};
+    int status_ = 0;  // 1 once a screen could not be shown
     std::mutex mouseMutex_;  // moves come from the watcher's thread and from the windows
     MouseRecord mouse_;
     std::vector<std::unique_ptr<SaverWindow>> windows_;
