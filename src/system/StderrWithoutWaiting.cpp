@@ -14,11 +14,11 @@ namespace {
 
 // A non-blocking file description of our own for a pipe or a terminal, so
 // that the flag does not reach the other processes sharing standard error
-// (a shell on the same terminal). -1 where there is none to be had.
-int NonBlockingStderr()
+// (a shell on the same terminal). -1 where there is none to be had, or when
+// a pipe has no reader left.
+int OpenNonBlockingStderr()
 {
-    static const int fd = ::open("/proc/self/fd/2", O_WRONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
-    return fd;
+    return ::open("/proc/self/fd/2", O_WRONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
 }
 
 }  // namespace
@@ -35,10 +35,12 @@ void WriteStderrWithoutWaiting(std::string_view text)
         (void)!::write(STDERR_FILENO, text.data(), text.size());
         return;
     }
-    if (const int fd = NonBlockingStderr(); fd >= 0) {
+    if (const int fd = OpenNonBlockingStderr(); fd >= 0) {
         (void)!::write(fd, text.data(), text.size());
+        ::close(fd);
         return;
     }
+    if (errno == ENXIO) return;  // a pipe that nobody reads any more
     // No /proc: write only what the pipe has room for now.
     pollfd p{STDERR_FILENO, POLLOUT, 0};
     if (::poll(&p, 1, 0) == 1 && (p.revents & POLLOUT) != 0) {

@@ -5,6 +5,7 @@
 #include <cstdlib>
 
 #include <QGuiApplication>
+#include <QExposeEvent>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPaintEvent>
@@ -178,6 +179,17 @@ void SaverWindow::paintEvent(QPaintEvent* event)
         painter.drawImage(QRectF(r), animation_->image, source);
     }
     ++framesPresented_;
+}
+
+void SaverWindow::exposeEvent(QExposeEvent* event)
+{
+    QRasterWindow::exposeEvent(event);
+    // Qt repaints the scaled size, which may fall a pixel short of the
+    // window's; the presenter puts all of it.
+    if (presenter_ && isExposed()) {
+        const RasterSurface& raster = animation_->surface.Raster();
+        presenter_->Put(raster, {PixelRect::FromSize(0, 0, raster.Width(), raster.Height())});
+    }
 }
 
 void SaverWindow::keyPressEvent(QKeyEvent*)
