@@ -53,7 +53,11 @@ void SaverSession::Start()
     for (QScreen* screen : QGuiApplication::screens()) {
         if (screen != primary) Cover(screen, FreshSeed());
     }
-    connect(qGuiApp, &QGuiApplication::screenAdded, this, [this](QScreen* screen) { Cover(screen, FreshSeed()); });
+    for (QScreen* screen : QGuiApplication::screens()) Watch(screen);
+    connect(qGuiApp, &QGuiApplication::screenAdded, this, [this](QScreen* screen) {
+        Watch(screen);
+        Cover(screen, FreshSeed());
+    });
     connect(qGuiApp, &QGuiApplication::screenRemoved, this, &SaverSession::Uncover);
     timer_.Start();
 
@@ -67,9 +71,11 @@ void SaverSession::Start()
 
 void SaverSession::Cover(QScreen* screen, std::uint32_t seed)
 {
-    if (ended_ || WindowOn(screen) != nullptr) return;
-    auto window = std::make_unique<SaverWindow>(screen, SaverWindow::DevicePixelsOf(screen), settings_,
-                                                std::make_unique<Mt19937Random>(seed), ending_);
+    const QRect pixels = SaverWindow::DevicePixelsOf(screen);
+    // A screen of no size (Qt's stand-in while no monitor is connected) has
+    // nothing to cover.
+    if (ending_ || WindowOn(screen) != nullptr || pixels.isEmpty()) return;
+    auto window = std::make_unique<SaverWindow>(screen, pixels, settings_, std::make_unique<Mt19937Random>(seed), ending_);
     window->onKeyDown = [this] { RequestEnd(); };
     // Also with the watcher: a warped pointer makes no raw event.
     window->onMouseMove = [this](float x, float y) { MouseMoved(x, y); };
@@ -80,7 +86,6 @@ void SaverSession::Cover(QScreen* screen, std::uint32_t seed)
         RequestEnd();
         return;
     }
-    connect(screen, &QScreen::geometryChanged, window.get(), [this, screen] { Follow(screen); });
     windows_.push_back(std::move(window));
 }
 
@@ -96,12 +101,22 @@ void SaverSession::Uncover(QScreen* screen)
     TryGrabInput();
 }
 
+void SaverSession::Watch(QScreen* screen)
+{
+    connect(screen, &QScreen::geometryChanged, this, [this, screen] { Follow(screen); });
+}
+
 void SaverSession::Follow(QScreen* screen)
 {
     SaverWindow* window = WindowOn(screen);
     const QRect pixels = SaverWindow::DevicePixelsOf(screen);
-    if (window == nullptr || pixels == window->DevicePixels()) return;
-    window->Cover(pixels, std::make_unique<Mt19937Random>(FreshSeed()));
+    if (window == nullptr) {
+        Cover(screen, FreshSeed());
+    } else if (pixels.isEmpty()) {
+        Uncover(screen);
+    } else if (pixels != window->DevicePixels()) {
+        window->Cover(pixels, std::make_unique<Mt19937Random>(FreshSeed()));
+    }
 }
 
 SaverWindow* SaverSession::WindowOn(const QScreen* screen) const

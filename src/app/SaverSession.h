@@ -43,6 +43,8 @@ public:
 private:
     void Cover(QScreen* screen, std::uint32_t seed);
     void Uncover(QScreen* screen);
+    void Watch(QScreen* screen);
+    // A screen's new place or size: moved, started afresh, covered or left.
     void Follow(QScreen* screen);
     SaverWindow* WindowOn(const QScreen* screen) const;
 

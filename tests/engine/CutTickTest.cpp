@@ -80,9 +80,9 @@ TEST_P(CutTickTest, ARaisedFlagEndsTheTickWithinOneSweep)
         driver.CutTicksShortOn(flag);
         driver.Start(settings, 1024, 768);
         driver.RunStep();
-        // A sweep moves and draws every circle in play once.
+        // A sweep erases and draws every circle in play once (OverDraw 0).
         EXPECT_GE(surface.outlines_, raiseAt);
-        EXPECT_LE(surface.outlines_, raiseAt + kMaxCircles) << "raised at outline " << raiseAt;
+        EXPECT_LE(surface.outlines_, raiseAt + 2 * kMaxCircles) << "raised at outline " << raiseAt;
         EXPECT_EQ(driver.State().StepCount, 0);
 
         surface.outlines_ = 0;

@@ -187,7 +187,7 @@ void SaverWindow::exposeEvent(QExposeEvent* event)
     // Qt repaints the scaled size, which may fall a pixel short of the
     // window's; the presenter puts all of it.
     if (presenter_ && isExposed()) {
-        const RasterSurface& raster = animation_->surface.Raster();
+        const auto& raster = animation_->surface.Raster();
         presenter_->Put(raster, {PixelRect::FromSize(0, 0, raster.Width(), raster.Height())});
     }
 }
