@@ -23,6 +23,10 @@ class SaverWindow;
 // step; one input for all of them. Screens that come, go or change size
 // while it runs are followed. Ends the application's event loop with the
 // exit status when input ends it (0) or a screen cannot be shown (1).
+//
+// Input comes from the windows (the first one holds the grabs) and from a
+// watcher of the display's raw input on a thread of its own, which sees a
+// key or a move also in the middle of a tick and cuts that tick short.
 class SaverSession final : public QObject {
 public:
     explicit SaverSession(const Settings& settings);
