@@ -6,9 +6,9 @@
 # 1. pellex_soak: every rule at random and extreme valid settings and at each
 #    hand-edited out-of-range value, as the saver starts them: 10^6 ticks
 #    each without drawing (every state number must stay finite) and 2,000
-#    ticks each on a 1920x1080 raster (no tick may take longer than the
-#    slowest of three ticks at the heaviest valid settings, plus a quarter
-#    for timing noise).
+#    ticks each on a 1920x1080 raster (no tick of an out-of-range case may
+#    take longer than the slowest of up to 50 ticks at the heaviest valid
+#    settings, plus a quarter for timing noise).
 # 2. The saver itself under Xvfb at 1920x1080, one rule after the other at
 #    heavy settings, 10 minutes each, its resident memory sampled every
 #    10 seconds: the first and last samples and the largest are printed.

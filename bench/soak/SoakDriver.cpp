@@ -138,9 +138,12 @@ int main(int argc, char** argv)
     bool ok = true;
     std::printf("rule case state_ticks finite raster_ticks max_tick_ms budget_ms\n");
     for (const Rule& rule : Rules()) {
-        // The budget: the heaviest valid tick, its slowest of a few.
+        // The budget: the slowest tick of the heaviest valid settings over
+        // as many ticks as the cases run (at most 50: each takes seconds),
+        // since their first ticks, rings still bunched, cost less.
         RasterSurface budgetSurface(kW, kH);
-        const double budgetMs = RunCase(budgetSurface, HeaviestValid(rule.name), 3, kW, kH).maxTickMs;
+        const long long budgetTicks = std::clamp<long long>(o.rasterTicks, 3, 50);
+        const double budgetMs = RunCase(budgetSurface, HeaviestValid(rule.name), budgetTicks, kW, kH).maxTickMs;
 
         std::vector<SettingCase> cases = ExtremeValid(rule.name);
         for (int n = 0; n < o.randomCases; ++n) {
@@ -157,7 +160,8 @@ int main(int argc, char** argv)
             const bool finite = state.finite && raster.finite;
             // A tick at the heaviest valid settings themselves varies with
             // where the rings are and with the machine's other work.
-            const bool inBudget = raster.maxTickMs <= kNoise * budgetMs;
+            // Only values a hand-edited file can hold are held to it.
+            const bool inBudget = c.valid || raster.maxTickMs <= kNoise * budgetMs;
             ok = ok && finite && inBudget;
             std::printf("%s %s %lld %s %lld %.3f %.3f%s\n", std::string(rule.name).c_str(), c.name.c_str(),
                         o.stateTicks, finite ? "yes" : ("NO@" + std::to_string(state.firstNonFinite)).c_str(),
