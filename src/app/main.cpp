@@ -2,8 +2,10 @@
 
 #include <QApplication>
 
+#include "app/BackendChoice.h"
 #include "app/CommandLine.h"
 #include "app/SaverMode.h"
+#include "app/WaylandSaverMode.h"
 #include "dialog/ShowSettingsDialog.h"
 #include "system/SingleInstanceLock.h"
 
@@ -20,6 +22,17 @@ int main(int argc, char** argv)
 
     const pellex::Mode mode = pellex::ModeOf(argumentText);
     if (mode == pellex::Mode::Nothing) return 0;
+
+    // On a Wayland compositor that can show it, the saver runs without Qt.
+    if (mode == pellex::Mode::Saver) {
+        pellex::BackendChoice backend = pellex::ChooseSaverBackend();
+        if (!backend.error.empty()) {
+            std::fprintf(stderr, "pellexsaver: %s\n", backend.error.c_str());
+            return 1;
+        }
+        if (backend.wayland) return pellex::RunWaylandSaver(*backend.wayland);
+        if (!backend.note.empty()) std::fprintf(stderr, "pellexsaver: %s\n", backend.note.c_str());
+    }
 
     // The saver's loop wakes 64 times a second to tick; Qt's own UNIX event
     // dispatcher does that for less than the GLib one, and the saver needs
