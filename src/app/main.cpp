@@ -32,6 +32,9 @@ int main(int argc, char** argv)
         }
         if (backend.wayland) return pellex::RunWaylandSaver(*backend.wayland);
         if (!backend.note.empty()) std::fprintf(stderr, "pellexsaver: %s\n", backend.note.c_str());
+        // The X11 saver needs Qt's X11 platform, whatever a Wayland session
+        // asks of Qt programs.
+        qputenv("QT_QPA_PLATFORM", "xcb");
     }
 
     // The saver's loop wakes 64 times a second to tick; Qt's own UNIX event
