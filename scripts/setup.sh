@@ -10,7 +10,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   libwayland-dev wayland-protocols
   xvfb openbox xdotool x11-utils x11-apps x11-xserver-utils imagemagick
-  sway grim wtype xwayland
+  sway grim wtype xwayland weston
   fonts-ipafont-gothic fonts-dejavu-core python3 libxfixes3
 )
 

@@ -19,9 +19,9 @@ wait_until 10 covered HEADLESS-1 || fail "the scaled output is not covered (stde
 sleep 0.5
 shot HEADLESS-1 "$WORK/scaled.ppm"
 [ "$(head -c 20 "$WORK/scaled.ppm" | sed -n 2p)" = "1280 720" ] || fail "the shot is not in the output's pixels"
-colored=$(screen_stat "$WORK/scaled.ppm" colored)
-((colored > 400 && colored < 1000)) || fail "scaled: the circle covers $colored pixels"
-pass "scaled output: drawn in its own pixels, a 1-pixel outline covers $colored of them"
+drawn=$((1280 * 720 - $(screen_stat "$WORK/scaled.ppm" black)))
+((drawn > 400 && drawn < 1000)) || fail "scaled: the circle covers $drawn pixels"
+pass "scaled output: drawn in its own pixels, a 1-pixel outline covers $drawn of them"
 
 # An output disabled: its surface closed, its global gone; the other keeps
 # animating. Enabled again, it gets a surface and an animation.
