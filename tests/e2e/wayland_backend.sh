@@ -29,6 +29,23 @@ x11_run 1
 grep -q 'no-such-display.*using X11' "$WORK/saver.err" || fail "the line says: $(cat "$WORK/saver.err")"
 pass "an unreachable compositor: X11 with one line ($(cat "$WORK/saver.err"))"
 
+# The default socket: used when neither display is named, not when an X
+# display is.
+ln -s "$WAYLAND_DISPLAY" "$XDG_RUNTIME_DIR/wayland-0"
+env -u WAYLAND_DISPLAY "$SAVER" /s >"$WORK/saver.out" 2>"$WORK/saver.err" &
+SAVER_PID=$!
+STARTED_PIDS+=("$SAVER_PID")
+wait_until 10 covered HEADLESS-1 || fail "the default socket was not used (stderr: $(cat "$WORK/saver.err"))"
+key_to_saver
+wait_exit "$SAVER_PID" 3
+[ "$EXIT_STATUS" = 0 ] || fail "default socket: status $EXIT_STATUS"
+DISPLAY=$X_DISPLAY env -u WAYLAND_DISPLAY "$SAVER" /s >"$WORK/saver.out" 2>"$WORK/saver.err" &
+SAVER_PID=$!
+STARTED_PIDS+=("$SAVER_PID")
+x11_run 0
+rm "$XDG_RUNTIME_DIR/wayland-0"
+pass "the default socket serves when no display is named, X11 when DISPLAY is"
+
 # Forcing what cannot be had, or naming no backend: one line, status 1.
 check_refused() {
     wait_exit "$SAVER_PID" 5
