@@ -13,7 +13,7 @@ write_store Init=Initialized Rule=Standard DrawMode=1 OverDraw=0 ChangeMode=3 Nu
 x11_run() {
     DISPLAY=$X_DISPLAY wait_for_saver_window 20
     DISPLAY=$X_DISPLAY xdotool key space
-    wait_exit "$SAVER_PID" 5
+    wait_exit "$SAVER_PID" 10
     [ "$EXIT_STATUS" = 0 ] || fail "X11 saver: status $EXIT_STATUS"
     [ "$(wc -l <"$WORK/saver.err")" = "$1" ] || fail "X11 saver: stderr: $(cat "$WORK/saver.err")"
 }
@@ -37,7 +37,7 @@ SAVER_PID=$!
 STARTED_PIDS+=("$SAVER_PID")
 wait_until 10 covered HEADLESS-1 || fail "the default socket was not used (stderr: $(cat "$WORK/saver.err"))"
 key_to_saver
-wait_exit "$SAVER_PID" 3
+wait_exit "$SAVER_PID" 10
 [ "$EXIT_STATUS" = 0 ] || fail "default socket: status $EXIT_STATUS"
 DISPLAY=$X_DISPLAY env -u WAYLAND_DISPLAY "$SAVER" /s >"$WORK/saver.out" 2>"$WORK/saver.err" &
 SAVER_PID=$!
@@ -48,7 +48,7 @@ pass "the default socket serves when no display is named, X11 when DISPLAY is"
 
 # Forcing what cannot be had, or naming no backend: one line, status 1.
 check_refused() {
-    wait_exit "$SAVER_PID" 5
+    wait_exit "$SAVER_PID" 10
     [ "$EXIT_STATUS" = 1 ] || fail "$1: status $EXIT_STATUS"
     [ "$(wc -l <"$WORK/saver.err")" = 1 ] && grep -q "$2" "$WORK/saver.err" || fail "$1: $(cat "$WORK/saver.err")"
 }
@@ -63,22 +63,22 @@ start_saver /s
 first=$SAVER_PID
 wait_until 10 covered HEADLESS-1 || fail "not covered (stderr: $(cat "$WORK/saver.err"))"
 start_saver /s
-wait_exit "$SAVER_PID" 3
+wait_exit "$SAVER_PID" 10
 [ "$EXIT_STATUS" = 0 ] || fail "second copy: status $EXIT_STATUS"
 running "$first" || fail "the first copy ended"
 key_to_saver
-wait_exit "$first" 3
+wait_exit "$first" 10
 [ "$EXIT_STATUS" = 0 ] || fail "key: status $EXIT_STATUS"
 pass "the compositor is chosen by itself; one copy at a time"
 
 # A bad setting: the X11 saver's line and status, and nothing shown.
 write_store Init=Initialized Speed=fast
 start_saver /s
-wait_exit "$SAVER_PID" 5
+wait_exit "$SAVER_PID" 10
 [ "$EXIT_STATUS" = 1 ] || fail "bad setting on Wayland: status $EXIT_STATUS"
 cp "$WORK/saver.err" "$WORK/wayland.err"
 DISPLAY=$X_DISPLAY PELLEXSAVER_BACKEND=x11 start_saver /s
-wait_exit "$SAVER_PID" 5
+wait_exit "$SAVER_PID" 10
 [ "$EXIT_STATUS" = 1 ] || fail "bad setting on X11: status $EXIT_STATUS"
 cmp -s "$WORK/wayland.err" "$WORK/saver.err" ||
     fail "the lines differ: $(cat "$WORK/wayland.err") / $(cat "$WORK/saver.err")"

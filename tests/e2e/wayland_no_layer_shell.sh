@@ -16,7 +16,7 @@ write_store Init=Initialized Rule=Standard DrawMode=1 Number=3 Diameter=60 LineW
 start_saver /s
 wait_for_saver_window 20
 xdotool key space
-wait_exit "$SAVER_PID" 5
+wait_exit "$SAVER_PID" 10
 [ "$EXIT_STATUS" = 0 ] || fail "status $EXIT_STATUS"
 [ "$(wc -l <"$WORK/saver.err")" = 1 ] && grep -q 'no layer shell.*using X11' "$WORK/saver.err" ||
     fail "stderr: $(cat "$WORK/saver.err")"

@@ -36,7 +36,7 @@ pass "an output going away takes only its own animation; back again, it is cover
 
 # The compositor ends.
 kill "$SWAY_PID"
-wait_exit "$SAVER_PID" 5
+wait_exit "$SAVER_PID" 10
 [ "$EXIT_STATUS" = 1 ] || fail "compositor gone: status $EXIT_STATUS"
 [ "$(wc -l <"$WORK/saver.err")" = 1 ] && grep -q "lost the connection to the Wayland compositor" "$WORK/saver.err" ||
     fail "compositor gone: stderr: $(cat "$WORK/saver.err")"

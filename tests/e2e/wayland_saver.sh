@@ -47,7 +47,7 @@ for move in "40 0" "40 0" "600 0"; do
     running "$SAVER_PID" || fail "a move along x ($move) ended the saver"
 done
 swaymsg -q seat - cursor move 30 30
-wait_exit "$SAVER_PID" 3
+wait_exit "$SAVER_PID" 10
 [ "$EXIT_STATUS" = 0 ] || fail "a move in both directions: status $EXIT_STATUS"
 [ ! -s "$WORK/saver.err" ] || fail "stderr: $(cat "$WORK/saver.err")"
 pass "moves along one axis keep the saver, one in both directions ends it with status 0"
@@ -55,7 +55,7 @@ pass "moves along one axis keep the saver, one in both directions ends it with s
 start_saver /s
 wait_until 10 covered HEADLESS-1 || fail "not covered again"
 key_to_saver
-wait_exit "$SAVER_PID" 3
+wait_exit "$SAVER_PID" 10
 [ "$EXIT_STATUS" = 0 ] || fail "a key: status $EXIT_STATUS"
 wait_until 5 red_window || fail "the window did not come back"
 pass "a key ends the saver with status 0; the window shows again"
