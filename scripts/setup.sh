@@ -11,7 +11,7 @@ packages=(
   libwayland-dev wayland-protocols
   xvfb openbox xdotool x11-utils x11-apps x11-xserver-utils imagemagick
   sway grim wtype xwayland weston
-  fonts-ipafont-gothic fonts-dejavu-core python3 libxfixes3
+  fonts-ipafont-gothic fonts-dejavu-core python3 libxfixes3 libwebp-dev
 )
 
 missing=()
