@@ -8,11 +8,18 @@ source "$(dirname "$0")/wayland_session.bash"
 start_sway xwayland
 write_store Init=Initialized Rule=Standard DrawMode=1 OverDraw=0 ChangeMode=3 Number=3 Diameter=60 LineWidth=3 Speed=20
 
+# x11_key_ends: a key on XWayland, and the saver gone soon after. On
+# XWayland the saver's keyboard grab can take a moment to hold.
+x11_key_ends() {
+    DISPLAY=$X_DISPLAY xdotool key space
+    wait_until 1 not_running "$SAVER_PID"
+}
+
 # x11_run LINES: the saver just started shows an X11 window on XWayland, a
 # key there ends it with status 0, and stderr has LINES lines.
 x11_run() {
     DISPLAY=$X_DISPLAY wait_for_saver_window 20
-    DISPLAY=$X_DISPLAY xdotool key space
+    wait_until 15 x11_key_ends || fail "keys on XWayland do not end the X11 saver"
     wait_exit "$SAVER_PID" 10
     [ "$EXIT_STATUS" = 0 ] || fail "X11 saver: status $EXIT_STATUS"
     [ "$(wc -l <"$WORK/saver.err")" = "$1" ] || fail "X11 saver: stderr: $(cat "$WORK/saver.err")"
@@ -66,7 +73,7 @@ start_saver /s
 wait_exit "$SAVER_PID" 10
 [ "$EXIT_STATUS" = 0 ] || fail "second copy: status $EXIT_STATUS"
 running "$first" || fail "the first copy ended"
-key_to_saver
+key_to_saver "$first"
 wait_exit "$first" 10
 [ "$EXIT_STATUS" = 0 ] || fail "key: status $EXIT_STATUS"
 pass "the compositor is chosen by itself; one copy at a time"

@@ -85,6 +85,14 @@ animating() {
     (($(python3 "$E2E_DIR/screen.py" diff "$WORK/a.ppm" "$WORK/b.ppm") > 0))
 }
 
-# key_to_saver: a space through a virtual keyboard; wtype waits a moment
-# before it, so that the new keyboard has reached the saver.
-key_to_saver() { wtype -s 500 -k space; }
+# key_to_saver [PID]: a space through a virtual keyboard until the saver
+# (default: the last started) is gone, bounded. wtype waits a moment before the key, so that its new keyboard
+# has reached the saver; on a loaded machine one moment may not be enough.
+key_to_saver() {
+    KEY_TARGET=${1:-$SAVER_PID}
+    one_key() {
+        wtype -s 500 -k space
+        wait_until 1 not_running "$KEY_TARGET"
+    }
+    wait_until 15 one_key || true
+}
