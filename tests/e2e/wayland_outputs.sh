@@ -23,6 +23,16 @@ drawn=$((1280 * 720 - $(screen_stat "$WORK/scaled.ppm" black)))
 ((drawn > 400 && drawn < 1000)) || fail "scaled: the circle covers $drawn pixels"
 pass "scaled output: drawn in its own pixels, a 1-pixel outline covers $drawn of them"
 
+# A lone circle can come back to the same place, so "animating" is judged
+# on several from here on.
+key_to_saver
+wait_exit "$SAVER_PID" 10
+[ "$EXIT_STATUS" = 0 ] || fail "key: status $EXIT_STATUS"
+write_store Init=Initialized Rule=Standard DrawMode=1 OverDraw=0 ChangeMode=1 Number=6 Diameter=60 LineWidth=3 Speed=20 \
+    RStep=11 GStep=13 BStep=17
+start_saver /s
+wait_until 10 covered HEADLESS-2 || fail "the second output is not covered"
+
 # An output disabled: its surface closed, its global gone; the other keeps
 # animating. Enabled again, it gets a surface and an animation.
 swaymsg -q output HEADLESS-2 disable
