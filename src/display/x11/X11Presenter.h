@@ -1,8 +1,10 @@
 #pragma once
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <vector>
 
+#include "display/x11/PixelFormat.h"
 #include "render/RasterSurface.h"
 
 class QWindow;
@@ -26,6 +28,12 @@ public:
     // stores its pixels other than as the surface does (32-bit 0x00RRGGBB in
     // the host's byte order); the caller then paints through Qt.
     static std::unique_ptr<X11Presenter> Create(QWindow& window);
+    // For a window another client owns, `width` x `height` pixels, on
+    // `connection`: any TrueColor visual, the pixels converted where its
+    // layout differs from the surface's. Nothing, with `problem` saying why,
+    // when the window is gone or its visual cannot show the colours.
+    static std::unique_ptr<X11Presenter> CreateForWindow(xcb_connection_t* connection, std::uint32_t window, int width,
+                                                         int height, std::string& problem);
 
     // `rects` in pixels of the surface, which is as large as the window, in
     // the banded order DirtyTiles gives.
@@ -36,15 +44,19 @@ public:
     X11Presenter& operator=(const X11Presenter&) = delete;
 
 private:
-    X11Presenter(xcb_connection_t* connection, std::uint32_t window, std::uint8_t depth);
+    X11Presenter(xcb_connection_t* connection, std::uint32_t window, const PixelFormat& format);
     void AttachSharedMemory(std::size_t bytes);
     void PutShared(const RasterSurface& surface, const PixelRect& r);
     void PutImage(const RasterSurface& surface, const PixelRect& r);
+    void PutConverted(const RasterSurface& surface, const PixelRect& r);
 
     xcb_connection_t* connection_;
     std::uint32_t window_;
     std::uint32_t gc_;
     std::uint8_t depth_;
+    PixelFormat format_;
+    bool converting_;                      // the window's layout differs from the surface's
+    std::vector<std::uint8_t> converted_;  // converted rows, packed, when there is no shared memory
     std::size_t maxRequestBytes_;
     std::vector<std::uint32_t> rows_;  // a rectangle's rows, packed
     std::vector<PixelRect> merged_;        // working space of Put, kept between ticks
