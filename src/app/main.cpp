@@ -46,6 +46,11 @@ int main(int argc, char** argv)
         break;
     }
 
+    // Hosts pass words of their own (such as "/p 1234"): those end at once,
+    // silently, whether or not another copy runs.
+    const pellex::Mode mode = invocation.mode;
+    if (mode == pellex::Mode::Nothing) return 0;
+
     // Before anything else of the saver and the dialog: one running copy per user.
     const pellex::SingleInstanceLock lock;
     if (lock.Result() == pellex::SingleInstanceLock::State::HeldByAnother) {
@@ -56,8 +61,6 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "pellexsaver: running without the single-instance lock: %s\n", lock.Problem().c_str());
     }
 
-    const pellex::Mode mode = invocation.mode;
-    if (mode == pellex::Mode::Nothing) return 0;
     if (DisplayMissing()) return 1;
 
     if (mode == pellex::Mode::Saver) {
