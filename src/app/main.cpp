@@ -68,10 +68,10 @@ int main(int argc, char** argv)
         // dispatcher does that for less than the GLib one, and the saver needs
         // nothing from GLib. Read when the application object is built.
         qputenv("QT_NO_GLIB", "1");
-        // Without a session bus, the saver must not autolaunch one that
-        // would outlive it.
-        if (qEnvironmentVariableIsEmpty("DBUS_SESSION_BUS_ADDRESS")) qputenv("DBUS_SESSION_BUS_ADDRESS", "disabled:");
     }
+    // Without a session bus address, Qt's D-Bus library would autolaunch a
+    // bus daemon of its own, which outlives the program and serves nobody.
+    if (qEnvironmentVariableIsEmpty("DBUS_SESSION_BUS_ADDRESS")) qputenv("DBUS_SESSION_BUS_ADDRESS", "disabled:");
 
     // Qt gets the program's name only: the whole argument text is ours.
     int qtArgc = 1;
