@@ -3,7 +3,8 @@
 # fills that window, the saver shows no window of its own, grabs nothing,
 # leaves the pointer alone and ignores input. Signals end it or start it
 # afresh; a resized window gets an animation at its new size; a destroyed
-# one ends the run with status 1. Two copies draw into two windows at once.
+# one, or a lost connection to the X server, ends the run with status 1. Two
+# copies draw into two windows at once.
 source "$(dirname "$0")/x11_session.bash"
 
 start_x 1024x768
@@ -124,3 +125,15 @@ wait_exit "$first" 2
 TARGET=$first_target
 for sig in TERM INT HUP; do signal_ends "$sig"; done
 pass "SIGTERM, SIGINT and SIGHUP each end it with status 0"
+
+# The X server goes away: one line, status 1, within a second.
+start_saver -window-id "$TARGET"
+sleep 1
+running "$SAVER_PID" || fail "the last run ended early (stderr: $(cat "$WORK/saver.err"))"
+kill "$XVFB_PID"
+wait_until 3 not_running "$SAVER_PID" || fail "the run outlived the X server"
+wait_exit "$SAVER_PID" 1
+[ "$EXIT_STATUS" = 1 ] || fail "a lost connection: status $EXIT_STATUS"
+[ "$(wc -l <"$WORK/saver.err")" = 1 ] && grep -q "lost the connection" "$WORK/saver.err" ||
+    fail "a lost connection: stderr $(cat "$WORK/saver.err")"
+pass "a lost connection ends the run with one line and status 1"

@@ -32,6 +32,10 @@ ForeignWindow::ForeignWindow(std::uint32_t window, const std::string& source)
     if (window_ == 0) {
         auto screens = xcb_setup_roots_iterator(xcb_get_setup(connection_));
         for (int i = 0; i < screenNumber && screens.rem; ++i) xcb_screen_next(&screens);
+        if (screens.rem == 0) {
+            xcb_disconnect(connection_);
+            throw Error("the display has no screen " + std::to_string(screenNumber));
+        }
         window_ = screens.data->root;
     }
 
