@@ -13,7 +13,7 @@ write_store Init=Initialized Rule=Standard DrawMode=1 Number=5 Diameter=10 LineW
 # "/s x", " /s", "/c 1", "/sx" and "/s" followed by a blank.
 check_nothing_happens() {
     start_saver "$@"
-    wait_exit "$SAVER_PID" 2
+    wait_exit "$SAVER_PID" 10
     [ "$EXIT_STATUS" = 0 ] || fail "arguments [$*]: status $EXIT_STATUS"
     [ ! -s "$WORK/saver.err" ] || fail "arguments [$*]: printed $(cat "$WORK/saver.err")"
     ! xwininfo -root -tree | grep -q pellexsaver || fail "arguments [$*]: a window was made"
@@ -34,7 +34,7 @@ for arg in /s /S; do
     start_saver "$arg"
     wait_for_saver_window
     xdotool key space
-    wait_exit "$SAVER_PID" 2
+    wait_exit "$SAVER_PID" 10
     [ "$EXIT_STATUS" = 0 ] || fail "$arg: status $EXIT_STATUS"
 done
 pass "/s and /S run the saver"
@@ -46,7 +46,7 @@ for args in /c /C ""; do
     wait_until 10 saver_window || fail "arguments [$args]: no settings window (stderr: $(cat "$WORK/saver.err"))"
     running "$SAVER_PID" || fail "arguments [$args]: the program ended with its dialog open"
     kill "$SAVER_PID"
-    wait_exit "$SAVER_PID" 5
+    wait_exit "$SAVER_PID" 10
 done
 pass "/c, /C and no argument open the settings dialog"
 

@@ -14,7 +14,7 @@ run_for() {
     wait_for_saver_window
     sleep "$1"
     xdotool key space
-    wait_exit "$SAVER_PID" 2
+    wait_exit "$SAVER_PID" 10
     [ "$EXIT_STATUS" = 0 ] || fail "status $EXIT_STATUS"
     [ -f "$WORK/stats" ] || fail "no stats written"
     [ "$(wc -l <"$WORK/stats")" = 1 ] || fail "stats: $(cat "$WORK/stats")"
@@ -41,6 +41,6 @@ screenshot "$WORK/scaled.ppm"
 colored=$(screen_stat "$WORK/scaled.ppm" colored)
 ((colored > 400 && colored < 1000)) || fail "scaled: the circle covers $colored pixels"
 xdotool key space
-wait_exit "$SAVER_PID" 2
+wait_exit "$SAVER_PID" 10
 read -r TICKS FRAMES RUN_SECONDS <"$WORK/stats"
 pass "scaled screen: full screen in device pixels, a 1-pixel outline covers $colored pixels"

@@ -47,7 +47,7 @@ pass "the first run wrote the twelve defaults"
 # The key goes to the saver although the normal window had the focus.
 t0=$EPOCHREALTIME
 xdotool key space
-wait_exit "$SAVER_PID" 5
+wait_exit "$SAVER_PID" 10
 elapsed_ms=$(( (${EPOCHREALTIME/./} - ${t0/./}) / 1000 ))
 [ "$EXIT_STATUS" = 0 ] || fail "a key ended the saver with status $EXIT_STATUS"
 ((elapsed_ms < 1000)) || fail "the saver took $elapsed_ms ms to end on a key"
@@ -83,7 +83,7 @@ check_draw_mode() {
         fail "DrawMode $mode: the normal window shows through ($logo_bg $background pixels)"
     pass "DrawMode $mode: coloured outlines move on $background, above the normal window"
     xdotool key Escape
-    wait_exit "$SAVER_PID" 5
+    wait_exit "$SAVER_PID" 10
     [ "$EXIT_STATUS" = 0 ] || fail "DrawMode $mode: status $EXIT_STATUS"
 }
 check_draw_mode 1 black

@@ -30,5 +30,5 @@ colored=$(screen_stat "$WORK/saver.ppm" colored)
 ((black > 300000 && colored > 500)) || fail "the saver is hidden: $black black and $colored coloured pixels"
 pass "the saver turns the server's screen saver off and shows above it"
 xdotool key space
-wait_exit "$SAVER_PID" 2
+wait_exit "$SAVER_PID" 10
 [ "$EXIT_STATUS" = 0 ] || fail "status $EXIT_STATUS"

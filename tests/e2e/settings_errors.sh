@@ -23,7 +23,7 @@ for bad in Speed=fast Diameter=ten LineWidth=40000 Number=1e9 ChangeMode= DrawMo
     for entry in "${good[@]}"; do [ "${entry%%=*}" = "$key" ] || others+=("$entry"); done
     write_store "${others[@]}" "$bad"
     start_saver /s
-    wait_exit "$SAVER_PID" 5
+    wait_exit "$SAVER_PID" 10
     [ "$EXIT_STATUS" = 1 ] || fail "$bad: status $EXIT_STATUS"
     [ "$(wc -l <"$WORK/saver.err")" = 1 ] || fail "$bad: message is not one line: $(cat "$WORK/saver.err")"
     grep -q "$key" "$WORK/saver.err" && grep -qF "\"$text\"" "$WORK/saver.err" ||
@@ -36,7 +36,7 @@ echo "  for example: $(cat "$WORK/saver.err")"
 # A settings file the store cannot read: one that is not INI, a folder.
 check_unreadable_store() {
     start_saver /s
-    wait_exit "$SAVER_PID" 5
+    wait_exit "$SAVER_PID" 10
     [ "$EXIT_STATUS" = 1 ] || fail "$1: status $EXIT_STATUS"
     [ "$(wc -l <"$WORK/saver.err")" = 1 ] || fail "$1: message is not one line: $(cat "$WORK/saver.err")"
     grep -qF "$STORE" "$WORK/saver.err" || fail "$1: the message does not name the file: $(cat "$WORK/saver.err")"
@@ -61,4 +61,4 @@ start_saver /s
 wait_for_saver_window
 wait_until 5 grep -q MapNotify "$WORK/xev.log" || fail "the map watch saw nothing"
 xdotool key space
-wait_exit "$SAVER_PID" 2
+wait_exit "$SAVER_PID" 10

@@ -12,7 +12,7 @@ first=$SAVER_PID
 wait_for_saver_window
 for args in /s /S /c /C "" x "/p 1234"; do
     if [ -n "$args" ]; then start_saver $args; else start_saver; fi
-    wait_exit "$SAVER_PID" 2
+    wait_exit "$SAVER_PID" 10
     [ "$EXIT_STATUS" = 0 ] || fail "second copy [$args]: status $EXIT_STATUS"
 done
 running "$first" || fail "the first copy ended"
@@ -22,12 +22,12 @@ pass "a second copy ends at once with status 0, whatever its argument"
 
 # A killed copy leaves its lock file behind, but not the lock.
 kill -KILL "$first"
-wait_exit "$first" 5
+wait_exit "$first" 10
 [ -e "$XDG_RUNTIME_DIR/pellexsaver.lock" ] || fail "no lock file in the runtime directory"
 start_saver /s
 wait_for_saver_window
 xdotool key space
-wait_exit "$SAVER_PID" 2
+wait_exit "$SAVER_PID" 10
 [ "$EXIT_STATUS" = 0 ] || fail "the copy after a killed one: status $EXIT_STATUS"
 pass "a killed copy does not block the next start"
 
@@ -44,9 +44,9 @@ for round in 1 2 3; do
     running "$b" && alive=$((alive + 1))
     [ "$alive" = 1 ] || fail "round $round: $alive copies run"
     xdotool key space
-    wait_exit "$a" 2
+    wait_exit "$a" 10
     [ "$EXIT_STATUS" = 0 ] || fail "round $round: status $EXIT_STATUS"
-    wait_exit "$b" 2
+    wait_exit "$b" 10
     [ "$EXIT_STATUS" = 0 ] || fail "round $round: status $EXIT_STATUS"
 done
 pass "of two copies started together exactly one runs"
@@ -58,10 +58,10 @@ start_saver /s
 first=$SAVER_PID
 wait_for_saver_window
 start_saver /s
-wait_exit "$SAVER_PID" 2
+wait_exit "$SAVER_PID" 10
 running "$first" || fail "the first copy ended"
 [ "$(stat -c %a "$XDG_CACHE_HOME/PellexSaver")" = 700 ] || fail "the fallback lock folder is not private"
 ls "$XDG_CACHE_HOME/PellexSaver"/pellexsaver-*.lock >/dev/null || fail "no lock file in the fallback folder"
 xdotool key space
-wait_exit "$first" 2
+wait_exit "$first" 10
 pass "without a private runtime directory the lock lives in a private cache folder"

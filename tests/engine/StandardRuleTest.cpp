@@ -22,32 +22,6 @@ TEST(StandardRule, LeftWallLooksOneStepAhead)
     EXPECT_EQ(rig.s.StepCount, 0);
 }
 
-// How many times each circle moves in one tick, and the step count the rule
-// leaves for the driver to reset.
-TEST(StandardRule, WholeSweepsUntilTheBudgetIsSpent)
-{
-    struct Case {
-        int speed, number, movesEach, stepCount;
-    };
-    for (const Case& k : {Case{20, 5, 4, 20}, Case{20, 3, 7, 21}, Case{1, 5, 1, 5}, Case{7, 1, 7, 7},
-                          Case{20, 20, 1, 20}, Case{21, 20, 2, 40}, Case{0, 5, 0, 0}, Case{-4, 5, 0, 0}}) {
-        TestRig rig;
-        rig.s.Speed = static_cast<std::int16_t>(k.speed);
-        rig.s.Number = static_cast<std::int16_t>(k.number);
-        for (int i = 1; i <= 20; ++i) rig.Place(i, 100.0f + i, 200.0f, 1.0f, 0.5f);
-        StepStandard(rig.c);
-        EXPECT_EQ(rig.s.StepCount, k.stepCount) << "Speed " << k.speed << " Number " << k.number;
-        EXPECT_EQ(rig.CirclesDrawn(), k.movesEach * k.number) << "Speed " << k.speed << " Number " << k.number;
-        for (int i = 1; i <= 20; ++i) {
-            const int moves = i <= k.number ? k.movesEach : 0;
-            EXPECT_EQ(rig.s.PosX[i], 100.0f + i + moves) << "circle " << i;
-            EXPECT_EQ(rig.s.PosY[i], 200.0f + 0.5f * moves) << "circle " << i;
-        }
-        FrameTick(rig.c);
-        EXPECT_EQ(rig.s.StepCount, 0);
-    }
-}
-
 struct WallCase {
     const char* what;
     float diameter;

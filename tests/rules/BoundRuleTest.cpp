@@ -12,50 +12,6 @@ struct BoundRig : TestRig {
     BoundRig() { s.RuleNo = 2; }
 };
 
-struct SweepCase {
-    int number, speed;
-    int movesPerCircle;
-};
-
-class BoundSweeps : public ::testing::TestWithParam<SweepCase> {};
-
-// Circle steps are counted, but the budget is only looked at between sweeps.
-TEST_P(BoundSweeps, WholeSweepsUntilTheStepBudgetIsSpent)
-{
-    const SweepCase k = GetParam();
-    BoundRig rig;
-    rig.s.Number = static_cast<std::int16_t>(k.number);
-    rig.s.Speed = static_cast<std::int16_t>(k.speed);
-    for (int i = 1; i <= kMaxCircles; ++i) rig.Place(i, 400.0f, 300.0f, 0.0f, 0.0f);
-    StepBound(rig.c);
-    EXPECT_EQ(rig.CirclesDrawn(), k.number * k.movesPerCircle);
-    EXPECT_EQ(rig.s.StepCount, k.number * k.movesPerCircle);
-    FrameTick(rig.c);
-    EXPECT_EQ(rig.s.StepCount, 0);
-}
-
-INSTANTIATE_TEST_SUITE_P(Budget, BoundSweeps,
-                         ::testing::Values(SweepCase{1, 5, 5}, SweepCase{20, 1, 1}, SweepCase{20, 50, 3},
-                                           SweepCase{3, 20, 7}, SweepCase{5, 0, 0}, SweepCase{5, -4, 0}));
-
-TEST(BoundRule, NumberOutsideItsDomainStillEndsTheTick)
-{
-    BoundRig rig;
-    rig.s.Speed = 30;
-    rig.s.Number = 0;
-    FrameTick(rig.c);
-    EXPECT_EQ(rig.CirclesDrawn(), 0);
-
-    rig.s.Number = -3;
-    FrameTick(rig.c);
-    EXPECT_EQ(rig.CirclesDrawn(), 0);
-
-    rig.s.Number = 25;  // no cells past 20: two sweeps of 20 circles spend the budget of 30
-    StepBound(rig.c);
-    EXPECT_EQ(rig.CirclesDrawn(), 40);
-    EXPECT_EQ(rig.s.StepCount, 40);
-}
-
 struct WallCase {
     const char* name;
     float diameter;

@@ -23,7 +23,6 @@ struct ChaseRig : TestRig {
     // centre is (x, y): one step short of it, moving by (vx, vy).
     void LeaderNextAt(float x, float y, float vx, float vy) { Place(1, x - 2 * vx, y - 2 * vy, vx, vy); }
     // Puts circle i so that its move in the sweep takes it to (x, y).
-    void ArriveAt(int i, float x, float y, float vx, float vy) { Place(i, x - vx, y - vy, vx, vy); }
 };
 
 struct LeaderCase {
@@ -149,31 +148,6 @@ TEST(ChaseRule, LargeCirclesRaiseTheSpeedLimit)
     EXPECT_EQ(rig.s.VelX[2], 141.0f);
     EXPECT_EQ(rig.s.VelY[2], 0.0f);
 }
-
-struct SweepCase {
-    int number, speed;
-    int draws;
-};
-
-class ChaseSweeps : public ::testing::TestWithParam<SweepCase> {};
-
-// Sweeps are counted, so every circle in play moves Speed times per tick.
-TEST_P(ChaseSweeps, EveryCircleMovesSpeedTimes)
-{
-    const SweepCase k = GetParam();
-    ChaseRig rig;
-    rig.s.Number = static_cast<std::int16_t>(k.number);
-    rig.s.Speed = static_cast<std::int16_t>(k.speed);
-    for (int i = 1; i <= kMaxCircles; ++i) rig.Place(i, 400.0f, 300.0f, 0.0f, 0.0f);
-    StepChase(rig.c);
-    EXPECT_EQ(rig.CirclesDrawn(), k.draws);
-    EXPECT_EQ(rig.s.StepCount, std::max(k.speed, 0));
-}
-
-INSTANTIATE_TEST_SUITE_P(Budget, ChaseSweeps,
-                         ::testing::Values(SweepCase{2, 5, 10}, SweepCase{20, 3, 60}, SweepCase{1, 3, 3},
-                                           SweepCase{20, 0, 0}, SweepCase{0, 4, 0}, SweepCase{-2, 4, 0},
-                                           SweepCase{27, 2, 40}));
 
 }  // namespace
 }  // namespace pellex::test

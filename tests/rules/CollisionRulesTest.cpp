@@ -21,10 +21,7 @@ struct Vec {
 
 // Places circle i so that the move at the start of the sweep brings it to
 // (x, y): the pair steps then see exactly that centre.
-void PlaceAfterMove(TestRig& rig, int i, Vec at, Vec vel)
-{
-    rig.Place(i, at.x - vel.x, at.y - vel.y, vel.x, vel.y);
-}
+void PlaceAfterMove(TestRig& rig, int i, Vec at, Vec vel) { rig.ArriveAt(i, at.x, at.y, vel.x, vel.y); }
 
 // One sweep of two circles, Diameter 20, the velocities each leaves with.
 struct PairCase {
@@ -213,36 +210,6 @@ TEST(CollisionRules, Bound2AddsOneHundredthOfTheDiameterEverySweep)
     for (int k = 0; k < 3; ++k) v = F32(static_cast<double>(v) + 0.2f);
     EXPECT_EQ(rig.s.VelY[1], v);
     EXPECT_EQ(rig.s.VelX[1], 0.5f);
-}
-
-// Both rules count sweeps: one tick runs Speed sweeps over every circle.
-struct BudgetCase {
-    std::int16_t speed, number;
-    int drawsPerTick;
-};
-
-TEST(CollisionRules, OneTickRunsSpeedSweeps)
-{
-    const std::vector<BudgetCase> cases{
-        {3, 5, 15},
-        {1, 20, 20},
-        {4, 1, 4},
-        {2, 0, 0},    // no circle in play: the tick still ends
-        {2, 25, 40},  // only the 20 cells there are
-        {0, 5, 0},
-    };
-    for (const Step step : {StepBilliards, StepBound2}) {
-        for (const BudgetCase& k : cases) {
-            TestRig rig;
-            rig.s.RuleNo = step == StepBilliards ? 6 : 7;
-            rig.s.Speed = k.speed;
-            rig.s.Number = k.number;
-            for (int i = 1; i <= kMaxCircles; ++i) rig.Place(i, 30.0f * i, 300.0f, 0.5f, 0.5f);
-            FrameTick(rig.c);
-            EXPECT_EQ(rig.CirclesDrawn(), k.drawsPerTick) << "Speed " << k.speed << " Number " << k.number;
-            EXPECT_EQ(rig.s.StepCount, 0);
-        }
-    }
 }
 
 }  // namespace

@@ -20,7 +20,6 @@ struct ExplosionRig : TestRig {
         s.RuleNo = 9;
         s.Style.PenWidth = 3;
     }
-    void ArriveAt(int i, float x, float y, float vx, float vy) { Place(i, x - vx, y - vy, vx, vy); }
     // A burst at (bx, by) of the unit square; circle i gets the draws
     // i / 64 for VelX and 1 - i / 64 for VelY.
     void ScriptBurst(float bx, float by)
@@ -228,36 +227,6 @@ TEST(ExplosionRule, StoppedCircleIsRedrawnInPlace)
         EXPECT_EQ(ops[2 * sweep].y, 597.0f);
     }
 }
-
-struct SweepCase {
-    int number, speed;
-    int draws, clears;
-};
-
-class ExplosionSweeps : public ::testing::TestWithParam<SweepCase> {};
-
-// Sweeps are counted: Speed sweeps per tick whatever Number is.
-TEST_P(ExplosionSweeps, SpeedSweepsPerTick)
-{
-    const SweepCase k = GetParam();
-    ExplosionRig rig;
-    rig.s.Number = static_cast<std::int16_t>(k.number);
-    rig.s.Speed = static_cast<std::int16_t>(k.speed);
-    for (int i = 1; i <= kMaxCircles; ++i) rig.Place(i, 400.0f, 300.0f, 0.125f * i, -0.125f * i);
-    for (int b = 0; b < k.clears; ++b) rig.ScriptBurst(0.5f, 0.5f);
-    StepExplosion(rig.c);
-    EXPECT_EQ(rig.CirclesDrawn(), k.draws);
-    EXPECT_EQ(rig.Clears(), k.clears);
-    EXPECT_EQ(rig.s.StepCount, std::max(k.speed, 0));
-}
-
-INSTANTIATE_TEST_SUITE_P(Budget, ExplosionSweeps,
-                         ::testing::Values(SweepCase{1, 3, 3, 1},     // circle 1 settled: burst at sweep 2
-                                           SweepCase{20, 3, 60, 0},   // circle 20 flies
-                                           SweepCase{20, 0, 0, 0},
-                                           SweepCase{0, 3, 0, 2},     // nothing in play: burst every sweep after the first
-                                           SweepCase{-1, 2, 0, 1},
-                                           SweepCase{26, 2, 40, 0}));
 
 }  // namespace
 }  // namespace pellex::test

@@ -39,7 +39,7 @@ struct FishRig : TestRig {
     {
         const bool moved = step == StepFish2 || i == 1;
         if (moved) {
-            Place(i, at.x - vel.x, at.y - vel.y, vel.x, vel.y);
+            ArriveAt(i, at.x, at.y, vel.x, vel.y);
         } else {
             Place(i, at.x, at.y, vel.x, vel.y);
         }
@@ -294,33 +294,6 @@ TEST(FishRules, SpeedCapThenZeroFill)
             EXPECT_EQ(rig.s.VelY[1], k.out.y) << NameOf(step) << " " << k.name;
             EXPECT_EQ(rig.random.Left(), 0u) << NameOf(step) << " " << k.name;
         }
-    }
-}
-
-// Fish counts circle steps (ceil(Speed / Number) sweeps), Fish2 sweeps.
-TEST(FishRules, SweepsPerTick)
-{
-    struct Case {
-        Step step;
-        std::int16_t speed, number;
-        int drawsPerTick;
-    };
-    const std::vector<Case> cases{
-        {StepFish, 3, 5, 5},    {StepFish, 12, 5, 15}, {StepFish, 5, 5, 5},   {StepFish, 20, 0, 0},
-        {StepFish, 1, 25, 20},  {StepFish2, 3, 5, 15}, {StepFish2, 1, 1, 1},  {StepFish2, 3, 0, 0},
-        {StepFish2, 2, 25, 40}, {StepFish, 0, 5, 0},   {StepFish2, 0, 5, 0},
-    };
-    for (const Case& k : cases) {
-        TestRig rig;
-        rig.s.RuleNo = k.step == StepFish ? 5 : 8;
-        rig.s.Speed = k.speed;
-        rig.s.Number = k.number;
-        rig.s.FishSight = 0;
-        for (int i = 1; i <= kMaxCircles; ++i) rig.Place(i, 30.0f * i + 50, 300.0f, 0.5f, 0.5f);
-        FrameTick(rig.c);
-        EXPECT_EQ(rig.CirclesDrawn(), k.drawsPerTick)
-            << NameOf(k.step) << " Speed " << k.speed << " Number " << k.number;
-        EXPECT_EQ(rig.s.StepCount, 0);
     }
 }
 

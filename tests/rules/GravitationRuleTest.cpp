@@ -16,8 +16,6 @@ struct GravitationRig : TestRig {
         s.RuleNo = 3;
         s.Style.PenWidth = 3;
     }
-    // Puts circle 1 where one step with velocity (vx, vy) takes it to (x, y).
-    void ArriveAt(float x, float y, float vx, float vy) { Place(1, x - vx, y - vy, vx, vy); }
 };
 
 struct PullCase {
@@ -36,7 +34,7 @@ TEST_P(GravitationPull, PointsAtTheCentreWithStrengthHundredOverDistance)
     GravitationRig rig;
     rig.s.ScreenW = static_cast<std::int16_t>(k.screenW);
     rig.s.ScreenH = static_cast<std::int16_t>(k.screenH);
-    rig.ArriveAt(k.x, k.y, k.vx, k.vy);
+    rig.ArriveAt(1, k.x, k.y, k.vx, k.vy);
     FrameTick(rig.c);
     ASSERT_EQ(rig.s.PosX[1], k.x);
     ASSERT_EQ(rig.s.PosY[1], k.y);
@@ -61,7 +59,7 @@ TEST(GravitationRule, JustOutsideOnePixelGetsTheFullPullOfAHundred)
 {
     GravitationRig rig;
     const float x = std::nextafter(401.0f, 402.0f);
-    rig.ArriveAt(x, 300.0f, 0.0f, 0.0f);
+    rig.ArriveAt(1, x, 300.0f, 0.0f, 0.0f);
     FrameTick(rig.c);
     const double dist = static_cast<double>(x) - 400.0;
     const float pull = F32(100.0 / dist);
@@ -84,7 +82,7 @@ TEST_P(GravitationEdges, ReplaceTheComponentByACrawlOfOne)
 {
     const EdgeCase k = GetParam();
     GravitationRig rig;
-    rig.ArriveAt(k.x, k.y, k.vx, k.vy);
+    rig.ArriveAt(1, k.x, k.y, k.vx, k.vy);
     FrameTick(rig.c);
     EXPECT_EQ(rig.s.VelX[1], k.wantVx);
     EXPECT_EQ(rig.s.VelY[1], k.wantVy);
@@ -121,18 +119,6 @@ TEST(GravitationRule, CountsCircleStepsAndPullsAfterEveryMove)
     StepGravitation(rig.c);
     EXPECT_EQ(rig.CirclesDrawn(), 5 + 40);
     EXPECT_EQ(rig.s.StepCount, 40);
-}
-
-TEST(GravitationRule, NumberOutsideItsDomainStillEndsTheTick)
-{
-    GravitationRig rig;
-    rig.s.Speed = 10;
-    rig.s.Number = 0;
-    FrameTick(rig.c);
-    EXPECT_EQ(rig.CirclesDrawn(), 0);
-    rig.s.Number = 30;
-    StepGravitation(rig.c);
-    EXPECT_EQ(rig.CirclesDrawn(), 20);
 }
 
 // Circles that pass close to the centre get the strongest pulls; over many

@@ -64,6 +64,10 @@ struct TestRig {
         s.VelY[i] = vy;
     }
 
+    // Puts circle i where one step with velocity (vx, vy) takes it to (x, y):
+    // how the edge tests, which look one step ahead, are reached exactly.
+    void ArriveAt(int i, float x, float y, float vx, float vy) { Place(i, x - vx, y - vy, vx, vy); }
+
     int CirclesDrawn() const
     {
         int n = 0;
