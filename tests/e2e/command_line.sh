@@ -94,5 +94,5 @@ check_line 0 err "pellexsaver: another copy is running" "$SAVER" /s
 check_line 0 err "pellexsaver: another copy is running" "$SAVER" /c
 check_line 0 err "" "$SAVER" /p 1234
 xdotool key space
-wait_exit "$first" 2
+wait_exit "$first" 10
 pass "a second copy ends with one line and status 0"

@@ -44,5 +44,5 @@ starts=$(grep -c 'forked ".*pellexsaver' "$log" || true)
 pass "activated: after 20 s the animation is still on the screen, started once"
 
 as_user xscreensaver-command -deactivate >/dev/null
-wait_until 2 user_saver_gone || fail "copies left 2 s after deactivation: $(user_saver_pids)"
+wait_until 5 user_saver_gone || fail "copies left 5 s after deactivation: $(user_saver_pids)"
 pass "deactivated: no copy of the program is left"

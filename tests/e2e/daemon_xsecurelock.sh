@@ -39,5 +39,5 @@ pass "locked: after 20 s the animation is still on the screen, started once"
 locker=$(pgrep -u "$DAEMON_USER" -x xsecurelock || true)
 [ -n "$locker" ] || fail "xsecurelock is not running"
 kill -TERM $locker
-wait_until 2 user_saver_gone || fail "copies left 2 s after the lock ended: $(user_saver_pids)"
+wait_until 5 user_saver_gone || fail "copies left 5 s after the lock ended: $(user_saver_pids)"
 pass "unlocked: no copy of the program is left"

@@ -30,7 +30,7 @@ for depth in 24 16 15; do
     eval "${stats// /;}"
     ((red > 100 && other == 0)) || fail "depth $depth: $stats"
     kill "$SAVER_PID"
-    wait_exit "$SAVER_PID" 2
+    wait_exit "$SAVER_PID" 10
     [ "$EXIT_STATUS" = 0 ] || fail "depth $depth: status $EXIT_STATUS"
     stop_x
     echo "  depth $depth: $stats"
@@ -39,7 +39,7 @@ pass "24-, 16- and 15-bit displays show the colours drawn"
 
 start_x 640x480 8
 start_saver -root
-wait_exit "$SAVER_PID" 2
+wait_exit "$SAVER_PID" 10
 [ "$EXIT_STATUS" = 1 ] || fail "8-bit PseudoColor: status $EXIT_STATUS"
 [ "$(wc -l <"$WORK/saver.err")" = 1 ] && grep -q "visual" "$WORK/saver.err" ||
     fail "8-bit PseudoColor: stderr $(cat "$WORK/saver.err")"

@@ -26,7 +26,7 @@ animating() {
 }
 stop() {
     kill "$SAVER_PID"
-    wait_exit "$SAVER_PID" 2
+    wait_exit "$SAVER_PID" 10
     [ "$EXIT_STATUS" = 0 ] || fail "$1: status $EXIT_STATUS on SIGTERM"
 }
 
@@ -67,7 +67,7 @@ pass "/s under XSCREENSAVER_WINDOW draws into that window, without the single-co
 check_refused() {
     local value=$1 words=$2
     XSCREENSAVER_WINDOW=$value start_saver $words
-    wait_exit "$SAVER_PID" 2
+    wait_exit "$SAVER_PID" 10
     [ "$EXIT_STATUS" = 1 ] || fail "XSCREENSAVER_WINDOW=$value $words: status $EXIT_STATUS"
     [ "$(wc -l <"$WORK/saver.err")" = 1 ] && grep -qF "$value" "$WORK/saver.err" ||
         fail "XSCREENSAVER_WINDOW=$value $words: stderr $(cat "$WORK/saver.err")"

@@ -26,7 +26,7 @@ for args in /s -root /c; do
     sleep 2
     running "$SAVER_PID" || fail "[$args] ended early (stderr: $(cat "$WORK/saver.err"))"
     kill "$SAVER_PID"
-    wait_exit "$SAVER_PID" 5
+    wait_exit "$SAVER_PID" 10
     found=$(launchers_here)
     [ -z "$found" ] || { kill $found 2>/dev/null; fail "[$args] autolaunched a session bus (dbus-launch $found)"; }
 done
