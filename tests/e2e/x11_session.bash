@@ -45,13 +45,14 @@ export QT_QPA_PLATFORM=xcb
 STORE="$XDG_CONFIG_HOME/PellexSaver/PellexSaver.ini"
 
 # start_x [WIDTHxHEIGHT [DEPTH]]: Xvfb on a free display (24 bits deep
-# unless told), then openbox on it.
+# unless told; XVFB_EXTRA_ARGS adds options), then openbox on it.
 start_x() {
     local size=${1:-1024x768} depth=${2:-24} fd
     SCREEN_W=${size%x*}
     SCREEN_H=${size#*x}
     exec {fd}>"$WORK/display"
-    Xvfb -displayfd "$fd" -screen 0 "${size}x${depth}" -nolisten tcp -noreset >"$WORK/xvfb.log" 2>&1 &
+    # shellcheck disable=SC2086 # the extra options are words
+    Xvfb -displayfd "$fd" -screen 0 "${size}x${depth}" -nolisten tcp -noreset ${XVFB_EXTRA_ARGS:-} >"$WORK/xvfb.log" 2>&1 &
     STARTED_PIDS+=($!)
     XVFB_PID=$!
     exec {fd}>&-
