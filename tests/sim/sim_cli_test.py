@@ -1,12 +1,21 @@
 """Runs pellexsaver-sim as a user would and checks its trace, picture and errors."""
 import json
 import os
+import resource
+import shutil
+import signal
 import subprocess
 import tempfile
+import time
 import unittest
+from fractions import Fraction
 
-SIM = os.path.join(os.environ.get("PELLEX_BIN_DIR", "build"), "pellexsaver-sim")
+BIN = os.environ.get("PELLEX_BIN_DIR", "build")
+SIM = os.path.join(BIN, "pellexsaver-sim")
+WEBP_INFO = os.path.join(BIN, "tests", "sim", "webp_info")
 BASE = ["--set", "Init=Initialized"]
+# The first-run defaults (no Init marker) move five coloured circles every tick.
+MOVING = ["--seed", "3", "--screen", "96x64"]
 
 
 def run(*args, check=True):
@@ -125,7 +134,6 @@ class LoadStateAndOps(unittest.TestCase):
         self.assertEqual(line["Diameter"], "Infinity")
         self.assertEqual(line["VelX"][0], "NaN")
 
-
     def test_loaded_background_is_what_the_window_shows(self):
         with tempfile.TemporaryDirectory() as tmp:
             state = os.path.join(tmp, "state.json")
@@ -173,6 +181,11 @@ class Errors(unittest.TestCase):
                 f.write("this is not\nan ini file\n")
             cases = [
                 (["--frobnicate"], "--frobnicate"),
+                (["--frame-every", "0"], "--frame-every"),
+                (["--frame-every", "2x"], "--frame-every"),
+                (["--animation"], "--animation"),
+                (["--png", ""], "--png"),
+                (["--screen", "16384x8", "--animation", os.path.join(tmp, "wide.webp")], "--animation"),
                 (["--seed"], "--seed"),
                 (["--seed", "-1"], "--seed"),
                 (["--seed", "4294967296"], "--seed"),
@@ -209,6 +222,199 @@ class Errors(unittest.TestCase):
                 self.assertIn(f'"{key}"', proc.stderr)
                 self.assertIn(f'"{text}"', proc.stderr)
                 self.assertEqual(proc.stdout, "")
+
+    def test_help_lists_every_option(self):
+        proc = run("--help", "--frobnicate")
+        self.assertEqual(proc.stderr, "")
+        self.assertTrue(proc.stdout.startswith("Usage: pellexsaver-sim"))
+        for option in ("--store", "--set", "--screen", "--seed", "--ticks", "--periodic-every", "--load-state",
+                       "--trace", "--ops", "--png", "--animation", "--frame-every", "--help"):
+            self.assertIn(f"  {option} ", proc.stdout)
+
+
+def webp_info(path, dump_frame=None, dump_to=None):
+    extra = [str(dump_frame), dump_to] if dump_frame is not None else []
+    out = subprocess.run([WEBP_INFO, path, *extra], capture_output=True, text=True, check=True, timeout=60).stdout
+    return json.loads(out)
+
+
+def png_rgba(path):
+    return subprocess.run(["convert", path, "-depth", "8", "rgba:-"], capture_output=True, check=True).stdout
+
+
+class Animation(unittest.TestCase):
+    def test_one_frame_every_k_ticks_at_the_savers_pace(self):
+        # (ticks, --frame-every): a frame at tick 0 and after every K-th tick;
+        # each frame lasts K ticks of 15.625 ms, times rounded on the running total.
+        for ticks, every in ((20, None), (10, 3), (7, 7)):
+            with self.subTest(ticks=ticks, every=every), tempfile.TemporaryDirectory() as tmp:
+                webp, png = os.path.join(tmp, "run.webp"), os.path.join(tmp, "run.png")
+                k = every or 2
+                run(*MOVING, "--ticks", str(ticks), "--animation", webp, "--png", png,
+                    *(["--frame-every", str(every)] if every else []))
+                info = webp_info(webp, ticks // k, os.path.join(tmp, "last.rgba"))
+                self.assertEqual((info["width"], info["height"], info["loop"]), (96, 64, 0))
+                frames = ticks // k + 1
+                self.assertEqual([f["end_ms"] for f in info["frames"]],
+                                 [round(Fraction(125, 8) * k * n) for n in range(1, frames + 1)])
+                hashes = [f["hash"] for f in info["frames"]]
+                self.assertTrue(all(a != b for a, b in zip(hashes, hashes[1:])), "every frame shows a change")
+                if ticks % k == 0:
+                    # Lossless and full colour: the last frame is the final picture.
+                    self.assertEqual(read_bytes(os.path.join(tmp, "last.rgba")), png_rgba(png))
+                self.assertEqual(sorted(os.listdir(tmp)), ["last.rgba", "run.png", "run.webp"])
+
+    def test_animation_repeats_byte_for_byte_and_leaves_the_trace_alone(self):
+        with tempfile.TemporaryDirectory() as tmp:
+            a, b = os.path.join(tmp, "a.webp"), os.path.join(tmp, "b.webp")
+            args = [*MOVING, "--ticks", "12", "--periodic-every", "5", "--trace", "-"]
+            with_animation = run(*args, "--animation", a).stdout
+            run(*args, "--animation", b)
+            self.assertEqual(read_bytes(a), read_bytes(b))
+            self.assertEqual(with_animation, run(*args).stdout)
+
+
+def limited_file_size(limit):
+    # A file size limit makes writes fail as a full disk would, for root too.
+    def apply():
+        signal.signal(signal.SIGXFSZ, signal.SIG_IGN)
+        resource.setrlimit(resource.RLIMIT_FSIZE, (limit, limit))
+    return apply
+
+
+def as_unprivileged_user():
+    """A command prefix that runs as nobody when we are root, [] otherwise;
+    None when root cannot change user here or nobody cannot run the build."""
+    if os.geteuid() != 0:
+        return []
+    setpriv = shutil.which("setpriv")
+    if not setpriv:
+        return None
+    prefix = [setpriv, "--reuid=65534", "--regid=65534", "--clear-groups"]
+    probe = subprocess.run([*prefix, SIM, "--help"], capture_output=True, timeout=60)
+    return prefix if probe.returncode == 0 else None
+
+
+class Outputs(unittest.TestCase):
+    OPTIONS = ("--trace", "--png", "--animation")
+
+    def assertWriteFailed(self, proc, path):
+        self.assertEqual(proc.returncode, 2, proc.stderr)
+        self.assertEqual(len(proc.stderr.strip().splitlines()), 1, proc.stderr)
+        self.assertIn(f'"{path}"', proc.stderr)
+
+    def test_failed_writes_exit_2_and_leave_what_was_there(self):
+        for option in self.OPTIONS:
+            with self.subTest(option=option), tempfile.TemporaryDirectory() as tmp:
+                old = os.path.join(tmp, "old")
+                with open(old, "wb") as f:
+                    f.write(b"keep")
+                not_a_folder = os.path.join(old, "out")
+                for path, limit in (("/dev/full", None), (not_a_folder, None), (old, 600)):
+                    proc = subprocess.run([SIM, *MOVING, "--ticks", "30", option, path], capture_output=True,
+                                          text=True, timeout=120,
+                                          preexec_fn=limited_file_size(limit) if limit else None)
+                    self.assertWriteFailed(proc, path)
+                self.assertEqual(read_bytes(old), b"keep")
+                self.assertEqual(os.listdir(tmp), ["old"], "no temporary file is left")
+
+    def test_a_folder_or_file_that_cannot_be_written(self):
+        prefix = as_unprivileged_user()
+        if prefix is None:
+            self.skipTest("cannot run as an unprivileged user here")
+        with tempfile.TemporaryDirectory() as tmp:
+            os.chmod(tmp, 0o755)
+            # As root a folder of root's is locked to nobody; otherwise take its write bits.
+            locked, open_folder = os.path.join(tmp, "locked"), os.path.join(tmp, "open")
+            os.mkdir(locked)
+            os.chmod(locked, 0o755 if prefix else 0o555)
+            os.mkdir(open_folder)
+            os.chmod(open_folder, 0o777)
+            read_only = os.path.join(open_folder, "read-only")
+            with open(read_only, "wb") as f:
+                f.write(b"keep")
+            os.chmod(read_only, 0o444)
+            try:
+                for option in self.OPTIONS:
+                    for path in (os.path.join(locked, "out"), read_only):
+                        with self.subTest(option=option, path=path):
+                            proc = subprocess.run([*prefix, SIM, *MOVING, "--ticks", "2", option, path],
+                                                  capture_output=True, text=True, timeout=120)
+                            self.assertWriteFailed(proc, path)
+                            self.assertEqual(os.listdir(locked), [])
+                            self.assertEqual(os.listdir(open_folder), ["read-only"])
+                            self.assertEqual(read_bytes(read_only), b"keep")
+            finally:
+                os.chmod(locked, 0o755)
+
+    def test_an_interrupted_run_leaves_no_temporary_and_the_old_files(self):
+        for sig in (signal.SIGINT, signal.SIGTERM):
+            with self.subTest(signal=sig.name), tempfile.TemporaryDirectory() as tmp:
+                names = ("run.jsonl", "run.png", "run.webp")
+                for name in names:
+                    with open(os.path.join(tmp, name), "wb") as f:
+                        f.write(b"keep")
+                proc = subprocess.Popen([SIM, *MOVING, "--ticks", "100000000", *[
+                    arg for option, name in zip(self.OPTIONS, names) for arg in (option, os.path.join(tmp, name))]],
+                    stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+                try:
+                    for _ in range(400):
+                        if len(os.listdir(tmp)) == 6:
+                            break
+                        time.sleep(0.025)
+                    self.assertEqual(len(os.listdir(tmp)), 6, "the run has its three temporary files")
+                    proc.send_signal(sig)
+                    self.assertEqual(proc.wait(timeout=60), -sig)
+                finally:
+                    proc.kill()
+                    proc.wait()
+                self.assertEqual(sorted(os.listdir(tmp)), sorted(names))
+                for name in names:
+                    self.assertEqual(read_bytes(os.path.join(tmp, name)), b"keep")
+
+    def test_a_failed_write_to_standard_output_exits_2(self):
+        with open("/dev/full", "w") as full:
+            proc = subprocess.run([SIM, *MOVING, "--ticks", "2", "--trace", "-"], stdout=full, stderr=subprocess.PIPE,
+                                  text=True, timeout=120)
+        self.assertEqual(proc.returncode, 2)
+        self.assertIn("standard output", proc.stderr)
+
+    def test_a_complete_write_replaces_the_file_behind_a_link_and_keeps_its_mode(self):
+        with tempfile.TemporaryDirectory() as tmp:
+            target, link = os.path.join(tmp, "target.png"), os.path.join(tmp, "link.png")
+            with open(target, "wb") as f:
+                f.write(b"old")
+            os.chmod(target, 0o640)
+            os.symlink("target.png", link)
+            run(*MOVING, "--png", link)
+            self.assertEqual(read_bytes(target)[:4], b"\x89PNG")
+            self.assertEqual(os.readlink(link), "target.png")
+            self.assertEqual(os.stat(target).st_mode & 0o777, 0o640)
+            self.assertEqual(sorted(os.listdir(tmp)), ["link.png", "target.png"])
+
+    def test_two_outputs_naming_one_file_are_a_usage_error(self):
+        with tempfile.TemporaryDirectory() as tmp:
+            out = os.path.join(tmp, "out")
+            with open(out, "wb") as f:
+                f.write(b"keep")
+            os.symlink("out", os.path.join(tmp, "link"))
+            os.mkdir(os.path.join(tmp, "sub"))
+            fresh = os.path.join(tmp, "fresh")
+            cases = [
+                (["--trace", out, "--png", out], "--png"),
+                (["--png", out, "--animation", os.path.join(tmp, "sub", "..", "out")], "--animation"),
+                (["--trace", out, "--animation", os.path.join(tmp, "link")], "--animation"),
+                (["--png", fresh, "--animation", fresh], "--animation"),
+            ]
+            for args, names in cases:
+                with self.subTest(args=args):
+                    proc = run(*MOVING, "--ticks", "2", *args, check=False)
+                    self.assertEqual(proc.returncode, 2, proc.stderr)
+                    self.assertTrue(proc.stderr.startswith(f"pellexsaver-sim: {names}:"), proc.stderr)
+                    self.assertEqual(read_bytes(out), b"keep")
+                    self.assertFalse(os.path.exists(fresh))
+            # A device takes any number of writers.
+            run(*MOVING, "--ticks", "2", "--trace", "/dev/null", "--png", "/dev/null")
 
 
 if __name__ == "__main__":

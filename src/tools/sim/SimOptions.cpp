@@ -36,6 +36,28 @@ void ParseScreen(const std::string& text, SimOptions& o)
 
 }  // namespace
 
+const char* const kSimUsage =
+    "Usage: pellexsaver-sim [options]\n"
+    "Runs the saver's animation without a display, deterministically from a seed.\n"
+    "\n"
+    "  --store FILE          read the settings from FILE, an INI file in the saver's format (never written)\n"
+    "  --set KEY=VALUE       put VALUE under KEY in the settings, after --store; repeatable\n"
+    "  --screen WxH          screen size in pixels (default 1024x768)\n"
+    "  --seed N              seed of the random generator, 0..4294967295 (default: from the clock)\n"
+    "  --ticks N             number of frame ticks to run, 64 to a second (default 0)\n"
+    "  --periodic-every K    run the periodic change after every K-th tick; 0 never (default 0)\n"
+    "  --load-state FILE     after the start-up, set the state fields named in FILE, a JSON object\n"
+    "  --trace FILE          write the state after the start-up and after every tick, JSON Lines;\n"
+    "                        - is standard output\n"
+    "  --ops                 add each tick's drawing operations to the trace\n"
+    "  --png FILE            write the picture after the last tick as PNG\n"
+    "  --animation FILE      write the run as an animated WebP (lossless, looping)\n"
+    "  --frame-every K       one animation frame every K ticks (default 2)\n"
+    "  --help                print this help and exit\n"
+    "\n"
+    "Exit status: 0 on success, 1 when a setting does not convert to a number,\n"
+    "2 for a usage error or an output that cannot be written.\n";
+
 SimOptions ParseSimOptions(const std::vector<std::string>& args)
 {
     SimOptions o;
@@ -44,6 +66,11 @@ SimOptions ParseSimOptions(const std::vector<std::string>& args)
         const auto value = [&]() -> const std::string& {
             if (k + 1 >= args.size()) Bad(option, "needs a value");
             return args[++k];
+        };
+        const auto fileName = [&]() -> const std::string& {
+            const std::string& name = value();
+            if (name.empty()) Bad(option, "needs a file name");
+            return name;
         };
         if (option == "--store") {
             o.storeFile = value();
@@ -63,11 +90,18 @@ SimOptions ParseSimOptions(const std::vector<std::string>& args)
         } else if (option == "--load-state") {
             o.loadStateFile = value();
         } else if (option == "--trace") {
-            o.traceFile = value();
+            o.traceFile = fileName();
         } else if (option == "--ops") {
             o.ops = true;
         } else if (option == "--png") {
-            o.pngFile = value();
+            o.pngFile = fileName();
+        } else if (option == "--animation") {
+            o.animationFile = fileName();
+        } else if (option == "--frame-every") {
+            o.frameEvery = WholeNumber("--frame-every", value(), 1, INT64_MAX);
+        } else if (option == "--help") {
+            o.help = true;
+            return o;
         } else {
             Bad(option, "unknown option");
         }

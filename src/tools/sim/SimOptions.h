@@ -26,11 +26,18 @@ struct SimOptions {
     std::optional<std::string> traceFile;  // "-" is standard output
     bool ops = false;
     std::optional<std::string> pngFile;
+    std::optional<std::string> animationFile;
+    std::int64_t frameEvery = 2;  // ticks between the animation's frames
+    bool help = false;
 };
 
 // Largest screen the simulator draws, in pixels (a 256 MiB buffer).
 constexpr std::int64_t kMaxScreenPixels = 64LL * 1024 * 1024;
 
+// --help stops the reading: what follows it is not checked.
 SimOptions ParseSimOptions(const std::vector<std::string>& args);
+
+// What --help prints.
+extern const char* const kSimUsage;
 
 }  // namespace pellex::sim

@@ -1,5 +1,7 @@
 // pellexsaver-sim: runs the saver engine headless and deterministically, for
 // preview pictures, replays from a seed, and tests from outside.
+#include <QBuffer>
+#include <QByteArray>
 #include <QImage>
 
 #include <filesystem>
@@ -17,9 +19,11 @@
 #include "settings/Conversions.h"
 #include "settings/Settings.h"
 #include "tools/sim/Json.h"
+#include "tools/sim/OutputFile.h"
 #include "tools/sim/SimOptions.h"
 #include "tools/sim/StateLoader.h"
 #include "tools/sim/Trace.h"
+#include "tools/sim/WebPAnimation.h"
 
 namespace pellex::sim {
 namespace {
@@ -53,15 +57,65 @@ void FillStore(const SimOptions& o, MemoryStore& store)
     for (const auto& [key, text] : o.sets) store.Set(key, text);
 }
 
-void WritePng(const std::string& path, const RasterSurface& raster)
+// Outputs that are the same file would overwrite each other; say so before
+// anything runs.
+void CheckOutputs(const SimOptions& o)
+{
+    std::vector<std::pair<std::string, std::string>> outputs;  // option, file
+    if (o.traceFile) outputs.emplace_back("--trace", *o.traceFile == "-" ? "/dev/stdout" : *o.traceFile);
+    if (o.pngFile) outputs.emplace_back("--png", *o.pngFile);
+    if (o.animationFile) outputs.emplace_back("--animation", *o.animationFile);
+    for (std::size_t i = 0; i < outputs.size(); ++i) {
+        for (std::size_t j = i + 1; j < outputs.size(); ++j) {
+            if (SameOutput(outputs[i].second, outputs[j].second)) {
+                throw UsageError(outputs[j].first + ": \"" + outputs[j].second + "\" is the same file as " +
+                                 outputs[i].first);
+            }
+        }
+    }
+    if (!o.animationFile) return;
+    if (o.screenW > WebPAnimation::kMaxSide || o.screenH > WebPAnimation::kMaxSide) {
+        throw UsageError("--animation: the screen is larger than " + std::to_string(WebPAnimation::kMaxSide) +
+                         " pixels on a side, which WebP cannot hold");
+    }
+    if (o.ticks / o.frameEvery * o.frameEvery > WebPAnimation::kMaxTicks - o.frameEvery) {
+        throw UsageError("--animation: a run of more than " + std::to_string(WebPAnimation::kMaxTicks) +
+                         " ticks is too long for WebP");
+    }
+}
+
+std::string EncodePng(const RasterSurface& raster)
 {
     const QImage image(reinterpret_cast<const uchar*>(raster.Pixels()), raster.Width(), raster.Height(),
                        raster.Width() * 4, QImage::Format_RGB32);
-    if (!image.save(QString::fromStdString(path), "PNG")) throw UsageError("--png: cannot write \"" + path + "\"");
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    if (!buffer.open(QIODevice::WriteOnly) || !image.save(&buffer, "PNG")) {
+        throw std::runtime_error("the PNG encoder failed");
+    }
+    return std::string(bytes.constData(), static_cast<std::size_t>(bytes.size()));
+}
+
+// Runs a step of encoding a file; an encoder's failure is that file's failure.
+template <typename Encode>
+auto Encoding(OutputFile& file, Encode encode)
+{
+    try {
+        return encode();
+    } catch (const std::runtime_error& e) {
+        file.Fail(e.what());
+    }
+}
+
+void WritePicture(OutputFile& file, const std::string& bytes)
+{
+    file.Write(bytes.data(), bytes.size());
+    file.Commit();
 }
 
 int Run(const SimOptions& o)
 {
+    CheckOutputs(o);
     MemoryStore store;
     FillStore(o, store);
     JsonValue loadState;
@@ -87,32 +141,42 @@ int Run(const SimOptions& o)
     }
     recorder.TakeOps();
 
-    // Opened only now, so that a run that fails to start leaves an existing
-    // trace file as it was.
-    std::ofstream traceFile;
-    std::ostream* trace = nullptr;
-    if (o.traceFile) {
-        if (*o.traceFile == "-") {
-            trace = &std::cout;
-        } else {
-            traceFile.open(*o.traceFile, std::ios::binary | std::ios::trunc);
-            if (!traceFile) throw UsageError("--trace: cannot write \"" + *o.traceFile + "\"");
-            trace = &traceFile;
-        }
+    // Opened once the start-up has succeeded, and all before the run, so
+    // that an unwritable path is reported at once rather than after it.
+    std::unique_ptr<OutputFile> trace, png, webpFile;
+    if (o.traceFile) trace = std::make_unique<OutputFile>("--trace", *o.traceFile, true);
+    if (o.pngFile) png = std::make_unique<OutputFile>("--png", *o.pngFile, false);
+    std::unique_ptr<WebPAnimation> webp;
+    if (o.animationFile) {
+        webpFile = std::make_unique<OutputFile>("--animation", *o.animationFile, false);
+        webp = Encoding(*webpFile, [&] { return std::make_unique<WebPAnimation>(o.screenW, o.screenH); });
     }
+    const auto addFrame = [&](std::int64_t tick) {
+        Encoding(*webpFile, [&] { webp->AddFrame(raster.Pixels(), tick); });
+    };
 
     const auto* ops = o.ops ? &recorder.Ops() : nullptr;
-    if (trace) WriteTraceLine(*trace, 0, state, &store.Values(), ops);
+    if (trace) WriteTraceLine(trace->Stream(), 0, state, &store.Values(), ops);
+    if (webp) addFrame(0);
+    std::int64_t lastFrame = 0;
     for (std::int64_t t = 1; t <= o.ticks; ++t) {
         animation.RunStep();
-        if (trace) WriteTraceLine(*trace, t, state, nullptr, ops);
+        if (trace) {
+            WriteTraceLine(trace->Stream(), t, state, nullptr, ops);
+            trace->Check();
+        }
+        if (webp && t % o.frameEvery == 0) {
+            addFrame(t);
+            lastFrame = t;
+        }
         recorder.TakeOps();
     }
-    if (trace) {
-        trace->flush();
-        if (!*trace) throw UsageError("--trace: writing the trace failed");
+    if (trace) trace->Commit();
+    if (png) WritePicture(*png, Encoding(*png, [&] { return EncodePng(raster); }));
+    if (webp) {
+        const auto finish = [&] { return webp->Finish(lastFrame + o.frameEvery); };
+        WritePicture(*webpFile, Encoding(*webpFile, finish));
     }
-    if (o.pngFile) WritePng(*o.pngFile, raster);
     return 0;
 }
 
@@ -125,6 +189,11 @@ int main(int argc, char** argv)
     std::ios::sync_with_stdio(false);
     try {
         const SimOptions options = ParseSimOptions(std::vector<std::string>(argv + 1, argv + argc));
+        if (options.help) {
+            std::cout << kSimUsage << std::flush;
+            if (!std::cout) throw UsageError("--help: cannot write standard output");
+            return 0;
+        }
         return Run(options);
     } catch (const UsageError& e) {
         std::cerr << "pellexsaver-sim: " << e.what() << '\n';
