@@ -3,6 +3,7 @@
 # is set (decimal or hexadecimal), into the root window otherwise; /s while it
 # is set draws into that window instead of covering the screen, and takes no
 # single-copy lock. A variable that names no window is refused in one line.
+# The settings are read as /s reads them.
 source "$(dirname "$0")/x11_session.bash"
 
 start_x 800x600
@@ -76,3 +77,24 @@ check_refused junk -root
 check_refused 0 /s
 check_refused 0x3fffff0 -root
 pass "a variable that names no window: one line naming it, status 1"
+
+# The settings are read as /s reads them: the first-run defaults written to
+# an empty store, and a bad setting gives /s's own line and status 1.
+rm -f "$STORE"
+start_saver -root
+sleep 1
+running "$SAVER_PID" || fail "-root on an empty store ended (stderr: $(cat "$WORK/saver.err"))"
+grep -qx "Init=Initialized" "$STORE" && grep -qx "Rule=Gravitation" "$STORE" ||
+    fail "-root did not write the first-run defaults: $(cat "$STORE" 2>/dev/null)"
+stop "-root on an empty store"
+write_store Init=Initialized Rule=Standard Speed=fast
+start_saver /s
+wait_exit "$SAVER_PID" 10
+[ "$EXIT_STATUS" = 1 ] || fail "/s with a bad setting: status $EXIT_STATUS"
+cp "$WORK/saver.err" "$WORK/standalone.err"
+start_saver -root
+wait_exit "$SAVER_PID" 10
+[ "$EXIT_STATUS" = 1 ] || fail "-root with a bad setting: status $EXIT_STATUS"
+[ "$(wc -l <"$WORK/saver.err")" = 1 ] && cmp -s "$WORK/saver.err" "$WORK/standalone.err" ||
+    fail "-root with a bad setting printed [$(cat "$WORK/saver.err")], /s [$(cat "$WORK/standalone.err")]"
+pass "settings as /s reads them: first-run defaults, and a bad setting's line and status"
