@@ -65,6 +65,15 @@ BENCHMARK_CAPTURE(StandardTick, b_erasing,
                   {{"Speed", "200"}, {"Number", "20"}, {"Diameter", "50"}, {"LineWidth", "5"}, {"OverDraw", "0"}})
     ->Unit(benchmark::kMicrosecond);
 
+// A hand-edited Diameter 0 under Explosion: every sweep bursts, so a tick is
+// Speed clears of the whole frame, each followed by 20 outlines.
+BENCHMARK_CAPTURE(StandardTick, Explosion_Diameter0_Speed20,
+                  {{"Rule", "Explosion"}, {"Speed", "20"}, {"Number", "20"}, {"Diameter", "0"}, {"LineWidth", "3"}})
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(StandardTick, Explosion_Diameter0_Speed200,
+                  {{"Rule", "Explosion"}, {"Speed", "200"}, {"Number", "20"}, {"Diameter", "0"}, {"LineWidth", "3"}})
+    ->Unit(benchmark::kMicrosecond);
+
 // Pixels in one outline, counted by drawing it with the merge-not pen 0
 // over black, which turns each of its pixels white exactly once.
 int RingPixels(float x, float y, float radius, std::int16_t pen)
@@ -119,6 +128,41 @@ void RingThroughputMoving(benchmark::State& state)
 }
 BENCHMARK(RingThroughputMoving)->ArgName("rop")->Arg(13)->Arg(14);
 
+// The saver's heaviest ordinary circles (Diameter 50, LineWidth 5): 20 of
+// them moving a few pixels a step, each step drawing one at its new place and,
+// with erase=1, first erasing it at its old one, as the saver does without
+// OverDraw. The pixels counter compares with memset's.
+void SmallRingThroughput(benchmark::State& state)
+{
+    const DrawStyle style{5, static_cast<RasterOp>(state.range(0)), kBlack};
+    RasterSurface surface(kWidth, kHeight);
+    const bool erase = state.range(1) != 0;
+    double pixels = 0;  // the count varies with the centre's fraction: average a few
+    for (int n = 0; n < 16; ++n) pixels += RingPixels(960.0f + 0.37f * n, 540.0f + 0.61f * n, 50.0f, 5) / 16.0;
+    struct Ring {
+        float x, y, vx, vy;
+    };
+    std::vector<Ring> rings;
+    for (int n = 0; n < 20; ++n) rings.push_back({100.0f + 83.3f * n, 80.0f + 41.7f * n, 3.7f - 0.31f * n, 2.3f + 0.17f * n});
+    std::size_t k = 0;
+    for (auto _ : state) {
+        Ring& r = rings[k++ % rings.size()];
+        if (erase) surface.DrawCircleOutline(r.x, r.y, 50.0f, kBlack, style);
+        r.x += r.vx;
+        r.y += r.vy;
+        if (r.x < 60.0f || r.x > kWidth - 60.0f) r.vx = -r.vx;
+        if (r.y < 60.0f || r.y > kHeight - 60.0f) r.vy = -r.vy;
+        surface.DrawCircleOutline(r.x, r.y, 50.0f, 0x336699, style);
+        benchmark::DoNotOptimize(surface.Pixels());
+        benchmark::ClobberMemory();
+    }
+    state.counters["pixels"] = benchmark::Counter(pixels * (erase ? 2.0 : 1.0) * static_cast<double>(state.iterations()),
+                                                  benchmark::Counter::kIsRate);
+}
+BENCHMARK(SmallRingThroughput)
+    ->ArgNames({"rop", "erase"})
+    ->ArgsProduct({{13, 14}, {0, 1}});
+
 // The yardstick: clearing a buffer of the same size with memset.
 void MemsetThroughput(benchmark::State& state)
 {
@@ -133,6 +177,26 @@ void MemsetThroughput(benchmark::State& state)
                                                   benchmark::Counter::kIsRate);
 }
 BENCHMARK(MemsetThroughput);
+
+// memset over as many bytes as one Diameter 50, LineWidth 5 ring covers, in
+// one block of the frame that moves as the ring does: the stricter yardstick,
+// since those bytes mostly stay in the cache.
+void MemsetRingBytes(benchmark::State& state)
+{
+    std::vector<std::uint32_t> buffer(static_cast<std::size_t>(kWidth) * kHeight);
+    const std::size_t pixels = static_cast<std::size_t>(RingPixels(960.0f, 540.0f, 50.0f, 5));
+    std::size_t offset = 0;
+    std::uint8_t value = 0;
+    for (auto _ : state) {
+        std::memset(buffer.data() + offset, value++, pixels * sizeof(std::uint32_t));
+        benchmark::DoNotOptimize(buffer.data());
+        benchmark::ClobberMemory();
+        offset = (offset + 3 * kWidth + 4) % (buffer.size() - pixels);
+    }
+    state.counters["pixels"] = benchmark::Counter(static_cast<double>(pixels) * state.iterations(),
+                                                  benchmark::Counter::kIsRate);
+}
+BENCHMARK(MemsetRingBytes);
 
 }  // namespace
 }  // namespace pellex

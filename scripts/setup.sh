@@ -11,6 +11,7 @@ packages=(
   xvfb openbox xdotool x11-utils x11-apps x11-xserver-utils imagemagick
   fonts-ipafont-gothic fonts-dejavu-core python3 libxfixes3 libwebp-dev
   xscreensaver xsecurelock dbus-x11
+  clang libclang-rt-14-dev
 )
 
 missing=()

@@ -4,27 +4,16 @@
 
 #include "core/Surface.h"
 #include "render/PixelRect.h"
+#include "render/RingRaster.h"
 
 namespace pellex {
-
-
-// The pixel rows of one outline, one cell per row: columns from..to less the
-// hole holeFrom..holeTo; a range is empty when its end lies before its start.
-struct RowSpans {
-    int* from;
-    int* to;
-    int* holeFrom;
-    int* holeTo;
-};
 
 // The saver window's drawing in memory: a width x height buffer of 32-bit
 // pixels 0xFFRRGGBB, the layout Qt's RGB32 images use, so a window can show
 // it without converting.
 //
-// An outline of radius r and pen width w covers the pixels whose centres lie
-// at a distance d from the circle's centre with r - w/2 <= d < r + w/2. Each
-// such pixel is combined with the pen exactly once, and the same outline in
-// the background colour covers exactly the same pixels.
+// Outlines are drawn as RingRaster draws them. A clear fills only what was
+// drawn since the clear before, unless the background colour changed.
 class RasterSurface : public Surface {
 public:
     RasterSurface(int width, int height);
@@ -40,7 +29,7 @@ public:
 
     // Draws without the processor's wide registers from now on. Both ways
     // give the same pixels; the tests compare them.
-    void DisableWideRegisters() { wideRegisters_ = false; }
+    void DisableWideRegisters() { rings_.DisableWideRegisters(); }
 
     // The part of the buffer changed since the last call.
     PixelRect TakeDirtyRect();
@@ -50,13 +39,16 @@ public:
     static Color ToColor(std::uint32_t pixel);
 
 private:
-
     int width_;
     int height_;
     std::vector<std::uint32_t> pixels_;
-    std::vector<int> spans_;  // scratch of DrawCircleOutline: four RowSpans arrays, one cell per row
+    RingRaster rings_;
     PixelRect dirty_;
-    bool wideRegisters_ = true;
+    // What was drawn since the last clear, and that clear's colour: outside
+    // the rectangle every pixel still holds it.
+    PixelRect drawnSinceClear_;
+    bool cleared_ = false;
+    Color clearedWith_ = kBlack;
 };
 
 }  // namespace pellex

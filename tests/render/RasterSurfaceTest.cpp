@@ -303,5 +303,116 @@ TEST(RasterSurface, DirtyRectCoversEveryChangedPixel)
     }
 }
 
+// The rasteriser keeps the rows of recent rings for rings of the same size
+// and the same place within a pixel. Each ring drawn on a surface that has
+// drawn many others must get exactly the pixels a fresh surface gives it: the
+// same fraction at other whole offsets (negative ones too, and cut by every
+// edge), other fractions, fractions one float apart, pens wider than the
+// radius.
+TEST(RasterSurface, KeptRowsGiveEveryRingTheSamePixelsAsAFreshSurface)
+{
+    constexpr int W = 97, H = 61;
+    std::vector<Circle> rings;
+    for (float x : {-40.0f, -3.0f, 10.0f, 48.0f, W - 10.0f, W + 40.0f}) {
+        for (float y : {-45.0f, -2.0f, 7.0f, 30.0f, H - 6.0f, H + 44.0f}) {
+            rings.push_back({x + 0.37f, y + 0.61f, 50.0f, 5});
+            rings.push_back({std::nextafter(x + 0.37f, 1e9f), y + 0.61f, 50.0f, 5});
+            rings.push_back({x + 0.37f, std::nextafter(y + 0.61f, -1e9f), 50.0f, 5});
+            rings.push_back({x + 0.9f, y + 0.13f, 50.0f, 5});
+            rings.push_back({x + 0.02f, y + 0.97f, 50.0f, 5});
+            rings.push_back({x + 0.5f, y + 0.5f, 20.0f, 3});   // edges through pixel centres
+            rings.push_back({x + 0.37f, y + 0.61f, 3.0f, 11});  // pen wider than the radius: no hole
+            rings.push_back({x + 0.37f, y + 0.61f, 50.0f, 6});  // same radius, another pen
+        }
+    }
+    for (bool wide : {true, false}) {
+        StyledRaster shared(W, H);
+        if (!wide) shared.DisableWideRegisters();
+        shared.SetRasterOp(kRopMergePenNot);
+        for (int round = 0; round < 2; ++round) {  // the second round finds every ring kept
+            for (std::size_t n = 0; n < rings.size(); ++n) {
+                const Circle& c = rings[n];
+                StyledRaster fresh(W, H);
+                fresh.SetRasterOp(kRopMergePenNot);
+                fresh.SetPenWidth(static_cast<std::int16_t>(c.pen));
+                fresh.DrawCircleOutline(c.x, c.y, c.r, kBlack);
+                shared.SetPenWidth(static_cast<std::int16_t>(c.pen));
+                shared.DrawCircleOutline(c.x, c.y, c.r, kBlack);
+                ASSERT_EQ(std::memcmp(shared.Pixels(), fresh.Pixels(), sizeof(std::uint32_t) * W * H), 0)
+                    << (wide ? "wide" : "plain") << " round " << round << " ring " << n << " at " << c.x << ","
+                    << c.y << " r " << c.r << " pen " << c.pen;
+                shared.DrawCircleOutline(c.x, c.y, c.r, kBlack);
+                ASSERT_EQ(CountDifferences(shared, RasterSurface::ToPixel(kBlack)), 0) << "ring " << n;
+            }
+        }
+    }
+}
+
+// A clear fills only what was drawn since the clear before, unless the
+// background colour changed; the pixels must be those of a full fill, and the
+// dirty rectangle must cover what the clear changed.
+TEST(RasterSurface, ClearsGiveTheBackgroundEverywhereWhateverWasDrawnBefore)
+{
+    constexpr int W = 83, H = 59;
+    StyledRaster surface(W, H);
+    std::vector<std::uint32_t> before(surface.Pixels(), surface.Pixels() + W * H);
+    std::mt19937 g(7);
+    const std::vector<Circle> circles = RandomCircles(200, W, H, 31);
+    const Color backs[] = {kBlack, kBlack, kBlack, 0x123456, kWhite, kWhite};
+    for (std::size_t n = 0; n < circles.size(); ++n) {
+        const Circle& c = circles[n];
+        surface.SetPenWidth(static_cast<std::int16_t>(c.pen));
+        surface.SetRasterOp(n % 2 ? kRopCopyPen : kRopMergePenNot);
+        surface.DrawCircleOutline(c.x, c.y, c.r, static_cast<Color>(n * 0x1F3D5B));
+        if (g() % 4) continue;  // several outlines between clears, or none
+        const Color back = backs[g() % std::size(backs)];
+        surface.SetBackColor(back);
+        before.assign(surface.Pixels(), surface.Pixels() + W * H);
+        (void)surface.TakeDirtyRect();
+        surface.Clear();
+        ASSERT_EQ(CountDifferences(surface, RasterSurface::ToPixel(back)), 0) << "clear after circle " << n;
+        const PixelRect dirty = surface.TakeDirtyRect();
+        for (int py = 0; py < H; ++py) {
+            for (int px = 0; px < W; ++px) {
+                const std::size_t at = static_cast<std::size_t>(py) * W + px;
+                if (surface.Pixels()[at] == before[at]) continue;
+                ASSERT_TRUE(px >= dirty.left && px < dirty.right && py >= dirty.top && py < dirty.bottom)
+                    << "pixel " << px << "," << py << " after the clear following circle " << n;
+            }
+        }
+    }
+}
+
+TEST(RasterSurface, ClearFillsOnlyWhatWasDrawnSinceTheLastClearInTheSameColour)
+{
+    StyledRaster surface(200, 100);
+    surface.Clear();
+    const PixelRect first = surface.TakeDirtyRect();
+    EXPECT_EQ((std::vector<int>{first.left, first.top, first.right, first.bottom}), (std::vector<int>{0, 0, 200, 100}))
+        << "the first clear fills everything";
+
+    surface.Clear();
+    EXPECT_TRUE(surface.TakeDirtyRect().Empty()) << "nothing drawn, nothing to fill";
+
+    surface.SetPenWidth(3);
+    surface.DrawCircleOutline(20.5f, 30.5f, 5.0f, kWhite);
+    const PixelRect ring = surface.TakeDirtyRect();
+    surface.Clear();
+    const PixelRect cleared = surface.TakeDirtyRect();
+    EXPECT_EQ((std::vector<int>{cleared.left, cleared.top, cleared.right, cleared.bottom}),
+              (std::vector<int>{ring.left, ring.top, ring.right, ring.bottom}));
+    EXPECT_EQ(CountDifferences(surface, RasterSurface::ToPixel(kBlack)), 0);
+
+    surface.DrawCircleOutline(20.5f, 30.5f, 5.0f, kWhite);
+    surface.SetBackColor(0x0A0B0C);
+    (void)surface.TakeDirtyRect();
+    surface.Clear();
+    const PixelRect recoloured = surface.TakeDirtyRect();
+    EXPECT_EQ((std::vector<int>{recoloured.left, recoloured.top, recoloured.right, recoloured.bottom}),
+              (std::vector<int>{0, 0, 200, 100}))
+        << "a new background colour fills everything";
+    EXPECT_EQ(CountDifferences(surface, RasterSurface::ToPixel(0x0A0B0C)), 0);
+}
+
 }  // namespace
 }  // namespace pellex::test
