@@ -12,6 +12,7 @@ packages=(
   fonts-ipafont-gothic fonts-dejavu-core python3 libxfixes3 libwebp-dev
   xscreensaver xsecurelock dbus-x11
   clang libclang-rt-14-dev
+  dpkg-dev file lintian desktop-file-utils appstream libxml2-utils man-db
 )
 
 missing=()
