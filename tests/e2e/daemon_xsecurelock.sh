@@ -29,7 +29,7 @@ touch "$starts"
 (cd "$USER_HOME" && as_user XSECURELOCK_SAVER="$USER_BIN/saver_pellexsaver" xsecurelock >"$WORK/xsecurelock.out" 2>&1) &
 STARTED_PIDS+=($!)
 wait_until 10 user_saver_running || fail "the saver module did not start: $(cat "$WORK/xsecurelock.out" "$starts"; ls -la "$USER_BIN")"
-[ "$(python3 "$E2E_DIR/grab_status.py")" != "keyboard=0 pointer=0" ] || fail "the screen is not locked"
+keyboard_grabbed || fail "the screen is not locked"
 sleep 20
 user_saver_running || fail "the saver module ended: $(cat "$WORK/xsecurelock.out")"
 animation_on_screen "locked, after 20 s"

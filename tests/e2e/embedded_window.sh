@@ -70,7 +70,8 @@ pass "the target window shows moving coloured outlines"
 
 [ "$(top_windows)" = "$windows_before" ] || fail "the saver made a window of its own"
 ! saver_window >/dev/null || fail "the saver shows a window of its own"
-[ "$(python3 "$E2E_DIR/grab_status.py")" = "keyboard=0 pointer=0" ] || fail "a grab is held: $(python3 "$E2E_DIR/grab_status.py")"
+! keyboard_grabbed || fail "the keyboard is grabbed"
+! python3 "$E2E_DIR/keyboard_grabbed.py" pointer || fail "the pointer is grabbed"
 pointer_shown || fail "the pointer is hidden"
 pass "no window of its own, no grab, the pointer stays visible"
 
