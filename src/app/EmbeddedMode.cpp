@@ -26,20 +26,23 @@ namespace pellex {
 namespace {
 
 // One animation at one size of the window: made anew when the window's size
-// changes or SIGUSR1 asks for a fresh start.
+// changes or SIGUSR1 asks for a fresh start. Where the window's layout is
+// the surface's, the surface draws straight into the presenter's shared
+// memory, so the frame exists once.
 struct WindowAnimation {
     WindowAnimation(const ForeignWindow& window, const Settings& settings, std::string& problem)
-        : surface(window.Width(), window.Height()),
+        : presenter(X11Presenter::CreateForWindow(window.Connection(), window.Id(), window.Width(), window.Height(),
+                                                  problem)),
+          surface(window.Width(), window.Height(),
+                  presenter ? presenter->SharedPixels(window.Width(), window.Height()) : nullptr),
           driver(surface, std::make_unique<Mt19937Random>(Mt19937Random::ClockSeed()))
     {
-        presenter = X11Presenter::CreateForWindow(window.Connection(), window.Id(), window.Width(), window.Height(),
-                                                  problem);
         driver.Start(settings, window.Width(), window.Height());
     }
 
+    std::unique_ptr<X11Presenter> presenter;  // first: the surface may draw into its memory
     PresentedSurface surface;
     AnimationDriver driver;
-    std::unique_ptr<X11Presenter> presenter;
 };
 
 class EmbeddedRun {

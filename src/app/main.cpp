@@ -2,12 +2,12 @@
 #include <cstdlib>
 #include <string_view>
 
-#include <QApplication>
+#include <QGuiApplication>
 
 #include "app/CommandLine.h"
 #include "app/EmbeddedMode.h"
 #include "app/SaverMode.h"
-#include "dialog/ShowSettingsDialog.h"
+#include "app/SettingsLauncher.h"
 #include "display/x11/DisplayCheck.h"
 #include "system/SingleInstanceLock.h"
 
@@ -62,24 +62,21 @@ int main(int argc, char** argv)
     }
 
     if (DisplayMissing()) return 1;
-
-    if (mode == pellex::Mode::Saver) {
-        // The saver's loop wakes 64 times a second to tick; Qt's own UNIX event
-        // dispatcher does that for less than the GLib one, and the saver needs
-        // nothing from GLib. Read when the application object is built.
-        qputenv("QT_NO_GLIB", "1");
-    }
     // Without a session bus address, Qt's D-Bus library would autolaunch a
     // bus daemon of its own, which outlives the program and serves nobody.
     if (qEnvironmentVariableIsEmpty("DBUS_SESSION_BUS_ADDRESS")) qputenv("DBUS_SESSION_BUS_ADDRESS", "disabled:");
 
+    // The dialog's library brings the Widgets module and its own application.
+    if (mode == pellex::Mode::Settings) return pellex::RunSettings(argv[0]);
+
+    // The saver's loop wakes 64 times a second to tick; Qt's own UNIX event
+    // dispatcher does that for less than the GLib one, and the saver needs
+    // nothing from GLib. Read when the application object is built.
+    qputenv("QT_NO_GLIB", "1");
+
     // Qt gets the program's name only: the whole argument text is ours.
     int qtArgc = 1;
     char* qtArgv[] = {argv[0], nullptr};
-    QApplication app(qtArgc, qtArgv);
-    if (mode == pellex::Mode::Settings) {
-        pellex::ShowSettingsDialog();
-        return 0;
-    }
+    QGuiApplication app(qtArgc, qtArgv);
     return pellex::RunSaver();
 }

@@ -1,8 +1,8 @@
 #include "display/x11/SaverWindow.h"
 
+#include <QBackingStore>
 #include <QKeyEvent>
 #include <QMouseEvent>
-#include <QPaintEvent>
 #include <QPainter>
 #include <QRegion>
 #include <QScreen>
@@ -18,6 +18,27 @@ namespace {
 // menu, a drag) may hold the keyboard for a moment.
 constexpr int kGrabRetryMs = 50;
 
+// Makes the X window, still unmapped, covering the screen, and its presenter,
+// so that the shared memory the animation draws into exists before the
+// first pixel is drawn.
+std::unique_ptr<X11Presenter> CreateNativeWindow(QWindow& window, QScreen* screen)
+{
+    window.setScreen(screen);
+    window.setSurfaceType(QSurface::RasterSurface);
+    // Unmanaged, so that no window manager can put a panel above it or give
+    // it a frame or a task-bar entry.
+    window.setFlags(Qt::Tool | Qt::FramelessWindowHint | Qt::X11BypassWindowManagerHint |
+                    Qt::WindowStaysOnTopHint);
+    window.setGeometry(screen->geometry());
+    window.create();
+    return X11Presenter::Create(window);
+}
+
+std::uint32_t* SharedPixels(const X11Presenter* presenter, QSize pixels)
+{
+    return presenter != nullptr ? presenter->SharedPixels(pixels.width(), pixels.height()) : nullptr;
+}
+
 }  // namespace
 
 QSize SaverWindow::DevicePixelSize(const QScreen* screen)
@@ -28,16 +49,13 @@ QSize SaverWindow::DevicePixelSize(const QScreen* screen)
 SaverWindow::SaverWindow(QScreen* screen, const Settings& settings)
     : dpr_(screen->devicePixelRatio()),
       pixels_(DevicePixelSize(screen)),
-      surface_(pixels_.width(), pixels_.height()),
+      presenter_(CreateNativeWindow(*this, screen)),
+      surface_(pixels_.width(), pixels_.height(), SharedPixels(presenter_.get(), pixels_)),
       driver_(surface_, std::make_unique<Mt19937Random>(Mt19937Random::ClockSeed())),
       timer_([this](std::int64_t steps) { StepsExpired(steps); }),
       image_(reinterpret_cast<const uchar*>(surface_.Raster().Pixels()), surface_.Raster().Width(),
              surface_.Raster().Height(), qsizetype{surface_.Raster().Width()} * 4, QImage::Format_RGB32)
 {
-    setScreen(screen);
-    // Unmanaged, so that no window manager can put a panel above it or give
-    // it a frame or a task-bar entry.
-    setFlags(Qt::Tool | Qt::FramelessWindowHint | Qt::X11BypassWindowManagerHint | Qt::WindowStaysOnTopHint);
     image_.setDevicePixelRatio(dpr_);
 
     driver_.Start(settings, pixels_.width(), pixels_.height());
@@ -49,11 +67,10 @@ SaverWindow::SaverWindow(QScreen* screen, const Settings& settings)
     connect(&grabRetry_, &QTimer::timeout, this, &SaverWindow::TryGrabKeyboard);
 }
 
+SaverWindow::~SaverWindow() = default;
+
 void SaverWindow::PlaceTopmost()
 {
-    setGeometry(screen()->geometry());
-    create();
-    presenter_ = X11Presenter::Create(*this);
     ResetX11ScreenSaver();
     show();
     raise();
@@ -87,35 +104,48 @@ void SaverWindow::RunDueStep()
 void SaverWindow::Present()
 {
     surface_.Changes().TakeInto(changed_);
-    if (changed_.empty()) return;
-    if (presenter_ && isExposed()) {
+    // Hidden, nothing shows; the expose that shows the window repaints it all.
+    if (changed_.empty() || !isExposed()) return;
+    if (presenter_) {
         presenter_->Put(surface_.Raster(), changed_);
-        ++framesPresented_;
-        return;
-    }
-    // Through Qt's backing store; also what repaints the window when exposed.
-    QRegion region;
-    for (const PixelRect& r : changed_) {
-        region += QRectF(r.left / dpr_, r.top / dpr_, r.Width() / dpr_, r.Height() / dpr_).toAlignedRect();
-    }
-    update(region);
-}
-
-void SaverWindow::paintEvent(QPaintEvent* event)
-{
-    QPainter painter(this);
-    painter.setCompositionMode(QPainter::CompositionMode_Source);
-    for (const QRect& r : event->region()) {
-        const QRectF source(QPointF(r.topLeft()) * dpr_, QSizeF(r.size()) * dpr_);
-        painter.drawImage(QRectF(r), image_, source);
+    } else {
+        PaintThroughQt(changed_);
     }
     ++framesPresented_;
 }
 
-void SaverWindow::exposeEvent(QExposeEvent* event)
+void SaverWindow::exposeEvent(QExposeEvent*)
 {
-    QRasterWindow::exposeEvent(event);
+    if (isExposed()) {
+        const std::vector<PixelRect> whole{PixelRect{0, 0, pixels_.width(), pixels_.height()}};
+        if (presenter_) {
+            presenter_->Put(surface_.Raster(), whole);
+        } else {
+            PaintThroughQt(whole);
+        }
+    }
     TryGrabKeyboard();
+}
+
+void SaverWindow::PaintThroughQt(const std::vector<PixelRect>& rects)
+{
+    if (!backingStore_) backingStore_ = std::make_unique<QBackingStore>(this);
+    if (backingStore_->size() != size()) backingStore_->resize(size());
+    QRegion region;
+    for (const PixelRect& r : rects) {
+        region += QRectF(r.left / dpr_, r.top / dpr_, r.Width() / dpr_, r.Height() / dpr_).toAlignedRect();
+    }
+    backingStore_->beginPaint(region);
+    {
+        QPainter painter(backingStore_->paintDevice());
+        painter.setCompositionMode(QPainter::CompositionMode_Source);
+        for (const QRect& r : region) {
+            const QRectF source(QPointF(r.topLeft()) * dpr_, QSizeF(r.size()) * dpr_);
+            painter.drawImage(QRectF(r), image_, source);
+        }
+    }
+    backingStore_->endPaint();
+    backingStore_->flush(region);
 }
 
 void SaverWindow::TryGrabKeyboard()

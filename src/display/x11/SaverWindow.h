@@ -3,8 +3,8 @@
 #include <memory>
 
 #include <QImage>
-#include <QRasterWindow>
 #include <QTimer>
+#include <QWindow>
 
 #include "display/StepTimer.h"
 #include "display/x11/X11Presenter.h"
@@ -12,6 +12,7 @@
 #include "render/PresentedSurface.h"
 #include "settings/Settings.h"
 
+class QBackingStore;
 class QScreen;
 
 namespace pellex {
@@ -21,7 +22,11 @@ namespace pellex {
 // the screen's device pixels, also on a scaled (HiDPI) screen. Input is
 // handed to onKeyDown and onMouseMove; what ends the saver is the caller's
 // business.
-class SaverWindow final : public QRasterWindow {
+//
+// The animation draws into the presenter's shared memory, which is also
+// what an expose repaints from: the window has no backing store of Qt's
+// unless the display offers no way to present (then it paints through one).
+class SaverWindow final : public QWindow {
 public:
     // Creates the window, still hidden, for `screen` and starts its
     // animation: the random generator seeded from the clock, the surface in
@@ -45,8 +50,9 @@ public:
     // The screen's size in device pixels.
     static QSize DevicePixelSize(const QScreen* screen);
 
+    ~SaverWindow() override;
+
 protected:
-    void paintEvent(QPaintEvent* event) override;
     void exposeEvent(QExposeEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
@@ -57,17 +63,19 @@ private:
     // so that input is looked at between late steps.
     void RunDueStep();
     void Present();
+    void PaintThroughQt(const std::vector<PixelRect>& rects);
     void TryGrabKeyboard();
 
     qreal dpr_;
     QSize pixels_;
+    std::unique_ptr<X11Presenter> presenter_;  // the way to the screen, where the display allows it
     PresentedSurface surface_;
     AnimationDriver driver_;
     StepTimer timer_;
     QTimer catchUp_;
-    QImage image_;  // shares the surface's pixels
     std::vector<PixelRect> changed_;  // what a tick changed; kept to spare an allocation a tick
-    std::unique_ptr<X11Presenter> presenter_;  // the fast way to the screen, where the display allows it
+    std::unique_ptr<QBackingStore> backingStore_;  // only without a presenter
+    QImage image_;                                 // the surface's pixels, for the backing store
     QTimer grabRetry_;
     bool keyboardGrabbed_ = false;
     bool stopped_ = false;
