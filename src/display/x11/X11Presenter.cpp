@@ -63,7 +63,7 @@ std::optional<PixelFormat> FormatOf(xcb_connection_t* c, xcb_window_t window, st
 
 }  // namespace
 
-std::unique_ptr<X11Presenter> X11Presenter::Create(QWindow& window)
+std::unique_ptr<X11Presenter> X11Presenter::Create(QWindow& window, QSize pixels)
 {
     auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
     if (x11 == nullptr || x11->connection() == nullptr) return nullptr;
@@ -83,8 +83,6 @@ std::unique_ptr<X11Presenter> X11Presenter::Create(QWindow& window)
     }
     std::unique_ptr<X11Presenter> presenter(new X11Presenter(own != nullptr ? own : c, id, *format));
     presenter->ownsConnection_ = own != nullptr;
-    const qreal dpr = window.devicePixelRatio();
-    const QSize pixels = (QSizeF(window.size()) * dpr).toSize();
     presenter->AttachSharedMemory(pixels.width(), pixels.height());
     return presenter;
 }

@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include <QSize>
+
 #include "display/x11/PixelFormat.h"
 #include "render/RasterSurface.h"
 
@@ -30,7 +32,8 @@ public:
     // Nothing when the window is not on an X11 display, or when the display
     // stores its pixels other than as the surface does (32-bit 0x00RRGGBB in
     // the host's byte order); the caller then paints through Qt.
-    static std::unique_ptr<X11Presenter> Create(QWindow& window);
+    // `pixels`: the window's size in device pixels, as the surface's.
+    static std::unique_ptr<X11Presenter> Create(QWindow& window, QSize pixels);
     // For a window another client owns, `width` x `height` pixels, on
     // `connection`: any TrueColor visual, the pixels converted where its
     // layout differs from the surface's. Nothing, with `problem` saying why,
