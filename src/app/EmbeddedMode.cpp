@@ -47,8 +47,8 @@ struct WindowAnimation {
 
 class EmbeddedRun {
 public:
-    EmbeddedRun(ForeignWindow& window, const Settings& settings, SignalFd& signals)
-        : window_(window), settings_(settings), signals_(signals), timer_(AnimationDriver::kStep)
+    EmbeddedRun(ForeignWindow& window, const Settings& settings, SignalFd& signalFd)
+        : window_(window), settings_(settings), signals_(signalFd), timer_(AnimationDriver::kStep)
     {
     }
 
@@ -147,7 +147,7 @@ int RunEmbedded(std::uint32_t window, const std::string& windowSource)
     try {
         // Watched from the start, so that a daemon that stops us while we
         // connect or read the settings still sees a clean end.
-        SignalFd signals{SIGTERM, SIGINT, SIGHUP, SIGUSR1};
+        SignalFd signalFd{SIGTERM, SIGINT, SIGHUP, SIGUSR1};
         ForeignWindow target(window, windowSource);
         Settings settings;
         try {
@@ -158,7 +158,7 @@ int RunEmbedded(std::uint32_t window, const std::string& windowSource)
             std::fprintf(stderr, "%s\n", e.what());  // the same words as the saver's
             return 1;
         }
-        EmbeddedRun run(target, settings, signals);
+        EmbeddedRun run(target, settings, signalFd);
         return run.Run();
     } catch (const std::exception& e) {
         std::fprintf(stderr, "pellexsaver: %s\n", e.what());

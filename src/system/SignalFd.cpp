@@ -21,7 +21,7 @@ sigset_t MaskOf(const std::vector<int>& signals)
 
 }  // namespace
 
-SignalFd::SignalFd(std::initializer_list<int> signals) : signals_(signals)
+SignalFd::SignalFd(std::initializer_list<int> numbers) : signals_(numbers)
 {
     const sigset_t mask = MaskOf(signals_);
     if (::sigprocmask(SIG_BLOCK, &mask, nullptr) != 0) {

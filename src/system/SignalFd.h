@@ -10,7 +10,7 @@ namespace pellex {
 // on, and unblocked again on destruction.
 class SignalFd {
 public:
-    explicit SignalFd(std::initializer_list<int> signals);  // throws std::system_error
+    explicit SignalFd(std::initializer_list<int> numbers);  // throws std::system_error
     ~SignalFd();
     SignalFd(const SignalFd&) = delete;
     SignalFd& operator=(const SignalFd&) = delete;
