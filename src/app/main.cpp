@@ -4,10 +4,12 @@
 
 #include <QGuiApplication>
 
+#include "app/BackendChoice.h"
 #include "app/CommandLine.h"
 #include "app/EmbeddedMode.h"
 #include "app/SaverMode.h"
 #include "app/SettingsLauncher.h"
+#include "app/WaylandSaverMode.h"
 #include "display/x11/DisplayCheck.h"
 #include "system/SingleInstanceLock.h"
 
@@ -61,13 +63,27 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "pellexsaver: running without the single-instance lock: %s\n", lock.Problem().c_str());
     }
 
-    if (DisplayMissing()) return 1;
     // Without a session bus address, Qt's D-Bus library would autolaunch a
     // bus daemon of its own, which outlives the program and serves nobody.
     if (qEnvironmentVariableIsEmpty("DBUS_SESSION_BUS_ADDRESS")) qputenv("DBUS_SESSION_BUS_ADDRESS", "disabled:");
 
     // The dialog's library brings the Widgets module and its own application.
-    if (mode == pellex::Mode::Settings) return pellex::RunSettings(argv[0]);
+    if (mode == pellex::Mode::Settings) return DisplayMissing() ? 1 : pellex::RunSettings(argv[0]);
+
+    // On a Wayland compositor that can show it, the saver runs without Qt.
+    if (mode == pellex::Mode::Saver) {
+        pellex::BackendChoice backend = pellex::ChooseSaverBackend();
+        if (!backend.error.empty()) {
+            std::fprintf(stderr, "pellexsaver: %s\n", backend.error.c_str());
+            return 1;
+        }
+        if (backend.wayland) return pellex::RunWaylandSaver(*backend.wayland);
+        if (!backend.note.empty()) std::fprintf(stderr, "pellexsaver: %s\n", backend.note.c_str());
+        // The X11 saver needs Qt's X11 platform, whatever a Wayland session
+        // asks of Qt programs.
+        qputenv("QT_QPA_PLATFORM", "xcb");
+    }
+    if (DisplayMissing()) return 1;
 
     // The saver's loop wakes 64 times a second to tick; Qt's own UNIX event
     // dispatcher does that for less than the GLib one, and the saver needs
