@@ -7,9 +7,10 @@
 # that case's alone. Over SECONDS (default 10) after a one-second warm-up it
 # reports the program's CPU use (user+sys over wall time), the X server's,
 # and for the saver the ticks per second from PELLEXSAVER_STATS. Cases: the
-# saver at its first-run defaults; the saver at Speed 200, Number 20,
-# Diameter 50, LineWidth 5 (4,000 outlines a tick); `attraction -root` from
-# xscreensaver-data-extra, installed here if missing. ROUNDS (default 1)
+# saver at its first-run defaults, standalone (/s) and drawing into the
+# root window as under a screen-saver daemon (-root); the saver at Speed 200,
+# Number 20, Diameter 50, LineWidth 5 (4,000 outlines a tick); `attraction
+# -root` from xscreensaver-data-extra, installed here if missing. ROUNDS (default 1)
 # repeats all cases, one after the other: on a shared machine a single run
 # can be a third off either way.
 set -euo pipefail
@@ -94,11 +95,17 @@ measure() {
     SERVER_PCT=$(awk -v a="$x0" -v b="$x1" -v s="$t0" -v e="$t1" 'BEGIN { printf "%.2f", 100 * (b - a) / (e - s) }')
 }
 
-# run_saver NAME KEY=VALUE...: the saver on a fresh display and a fresh
-# store holding these settings (none: the first-run defaults).
+# run_saver NAME [--embedded] KEY=VALUE...: the saver on a fresh display and
+# a fresh store holding these settings (none: the first-run defaults).
+# --embedded draws into the root window (-root) instead of covering the
+# screen, and ends it with SIGTERM.
 run_saver() {
-    local name=$1 pid
+    local name=$1 pid embedded=0
     shift
+    if [ "${1:-}" = --embedded ]; then
+        embedded=1
+        shift
+    fi
     export HOME="$work/home-$name" XDG_CONFIG_HOME="$work/config-$name" XDG_RUNTIME_DIR="$work/run-$name"
     mkdir -p "$HOME" "$XDG_CONFIG_HOME" "$XDG_RUNTIME_DIR"
     chmod 700 "$XDG_RUNTIME_DIR"
@@ -107,11 +114,15 @@ run_saver() {
         { echo "[Setting]"; printf '%s\n' Init=Initialized "$@"; } >"$XDG_CONFIG_HOME/PellexSaver/PellexSaver.ini"
     fi
     start_display
-    PELLEXSAVER_STATS="$work/stats-$name" QT_QPA_PLATFORM=xcb "$saver" /s &
+    if ((embedded)); then
+        PELLEXSAVER_STATS="$work/stats-$name" "$saver" -root &
+    else
+        PELLEXSAVER_STATS="$work/stats-$name" QT_QPA_PLATFORM=xcb "$saver" /s &
+    fi
     pid=$!
     pids+=("$pid")
     measure "$pid"
-    xdotool key space
+    if ((embedded)); then kill -TERM "$pid"; else xdotool key space; fi
     wait "$pid" || true
     stop_display
     local ticks frames secs
@@ -138,6 +149,7 @@ echo "1920x1080, ${seconds} s measured after 1 s of warm-up, CPU as a share of o
 printf '%-28s %8s %8s %9s %9s\n' case program "X server" ticks/s frames/s
 for ((round = 1; round <= rounds; round++)); do
     run_saver defaults
+    run_saver "defaults, embedded (-root)" --embedded
     run_saver "Speed200 Number20 D50 LW5" Rule=Standard Speed=200 Number=20 Diameter=50 LineWidth=5 \
         RStep=11 GStep=13 BStep=17 OverDraw=1 DrawMode=1 ChangeMode=1
     run_peer

@@ -1,27 +1,89 @@
 #include <cstdio>
+#include <cstdlib>
+#include <string_view>
 
 #include <QGuiApplication>
 
+#include "app/BackendChoice.h"
 #include "app/CommandLine.h"
+#include "app/EmbeddedMode.h"
 #include "app/SaverMode.h"
 #include "app/SettingsLauncher.h"
+#include "app/WaylandSaverMode.h"
+#include "display/x11/DisplayCheck.h"
 #include "system/SingleInstanceLock.h"
+
+namespace {
+
+// Qt's X11 platform aborts the process when it cannot connect; say why and
+// end instead. Only when Qt will take the X11 platform.
+bool DisplayMissing()
+{
+    const char* platform = std::getenv("QT_QPA_PLATFORM");
+    const bool x11 = platform == nullptr || platform[0] == '\0' || std::string_view(platform).starts_with("xcb");
+    if (!x11 || pellex::X11DisplayOpens()) return false;
+    std::fprintf(stderr, "pellexsaver: %s\n", pellex::CannotOpenDisplayText().c_str());
+    return true;
+}
+
+}  // namespace
 
 int main(int argc, char** argv)
 {
-    const std::string argumentText = pellex::ArgumentText(argc, argv);
+    const pellex::Invocation invocation = pellex::ParseCommandLine(argc, argv, std::getenv("XSCREENSAVER_WINDOW"));
+    switch (invocation.mode) {
+    case pellex::Mode::Help:
+        std::fputs(pellex::HelpText().c_str(), stdout);
+        return 0;
+    case pellex::Mode::Version:
+        std::printf("pellexsaver %s\n", PELLEX_VERSION);
+        return 0;
+    case pellex::Mode::Error:
+        std::fputs(invocation.message.c_str(), stderr);
+        return invocation.status;
+    case pellex::Mode::Embedded:
+        // A daemon runs one copy per monitor: no single-instance lock here.
+        return pellex::RunEmbedded(invocation.window, invocation.windowSource);
+    default:
+        break;
+    }
 
-    // Before anything else, in every mode: one running copy per user.
+    // Hosts pass words of their own (such as "/p 1234"): those end at once,
+    // silently, whether or not another copy runs.
+    const pellex::Mode mode = invocation.mode;
+    if (mode == pellex::Mode::Nothing) return 0;
+
+    // Before anything else of the saver and the dialog: one running copy per user.
     const pellex::SingleInstanceLock lock;
-    if (lock.Result() == pellex::SingleInstanceLock::State::HeldByAnother) return 0;
+    if (lock.Result() == pellex::SingleInstanceLock::State::HeldByAnother) {
+        std::fprintf(stderr, "pellexsaver: another copy is running\n");
+        return 0;
+    }
     if (lock.Result() == pellex::SingleInstanceLock::State::Unavailable) {
         std::fprintf(stderr, "pellexsaver: running without the single-instance lock: %s\n", lock.Problem().c_str());
     }
 
-    const pellex::Mode mode = pellex::ModeOf(argumentText);
-    if (mode == pellex::Mode::Nothing) return 0;
+    // Without a session bus address, Qt's D-Bus library would autolaunch a
+    // bus daemon of its own, which outlives the program and serves nobody.
+    if (qEnvironmentVariableIsEmpty("DBUS_SESSION_BUS_ADDRESS")) qputenv("DBUS_SESSION_BUS_ADDRESS", "disabled:");
+
     // The dialog's library brings the Widgets module and its own application.
-    if (mode == pellex::Mode::Settings) return pellex::RunSettings(argv[0]);
+    if (mode == pellex::Mode::Settings) return DisplayMissing() ? 1 : pellex::RunSettings(argv[0]);
+
+    // On a Wayland compositor that can show it, the saver runs without Qt.
+    if (mode == pellex::Mode::Saver) {
+        pellex::BackendChoice backend = pellex::ChooseSaverBackend();
+        if (!backend.error.empty()) {
+            std::fprintf(stderr, "pellexsaver: %s\n", backend.error.c_str());
+            return 1;
+        }
+        if (backend.wayland) return pellex::RunWaylandSaver(*backend.wayland);
+        if (!backend.note.empty()) std::fprintf(stderr, "pellexsaver: %s\n", backend.note.c_str());
+        // The X11 saver needs Qt's X11 platform, whatever a Wayland session
+        // asks of Qt programs.
+        qputenv("QT_QPA_PLATFORM", "xcb");
+    }
+    if (DisplayMissing()) return 1;
 
     // The saver's loop wakes 64 times a second to tick; Qt's own UNIX event
     // dispatcher does that for less than the GLib one, and the saver needs

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The argument text after the program's name is compared whole, exactly and
 # with case. Texts that only resemble a mode show nothing and end at once;
-# "/S" runs the saver like "/s".
+# "/S" runs the saver like "/s". Words beginning with "-" are options: help,
+# version, or a usage error; without a display every mode says so and ends.
 source "$(dirname "$0")/x11_session.bash"
 
 start_x 1024x768
@@ -27,7 +28,6 @@ check_nothing_happens " /s"
 check_nothing_happens /c 1
 check_nothing_happens /sx
 check_nothing_happens /s ""
-check_nothing_happens -display "$DISPLAY" /s
 pass "texts that are not a mode end at once with status 0 and show nothing"
 
 for arg in /s /S; do
@@ -49,3 +49,50 @@ for args in /c /C ""; do
     wait_exit "$SAVER_PID" 10
 done
 pass "/c, /C and no argument open the settings dialog"
+
+# The options and the failures before any window: status, and the first line
+# of standard output or standard error.
+check_line() {
+    local expected_status=$1 stream=$2 expected_line=$3
+    shift 3
+    local status=0
+    "$@" >"$WORK/out" 2>"$WORK/err" </dev/null || status=$?
+    local line
+    line=$(head -n 1 "$WORK/$stream")
+    [ "$status" = "$expected_status" ] || fail "[$*]: status $status, not $expected_status"
+    [ "$line" = "$expected_line" ] || fail "[$*]: first line of std$stream is [$line], not [$expected_line]"
+}
+usage="usage: pellexsaver [/s | /c | -root | -window-id ID | --help | --version]"
+check_line 0 out "$usage" "$SAVER" --help
+check_line 0 out "$usage" "$SAVER" -h
+version=$(sed -n 's/^project(pellexsaver VERSION \([0-9.]*\).*/\1/p' "$PELLEX_SOURCE_DIR/CMakeLists.txt")
+check_line 0 out "pellexsaver $version" "$SAVER" --version
+check_line 2 err 'pellexsaver: unknown option "--bogus"' "$SAVER" --bogus
+check_line 2 err 'pellexsaver: unknown option "-display"' "$SAVER" -display "$DISPLAY" /s
+check_line 2 err 'pellexsaver: not a window id: "abc"' "$SAVER" -window-id abc
+check_line 2 err 'pellexsaver: not a window id: "0"' "$SAVER" --window-id=0
+check_line 0 err "" "$SAVER" /p 1234
+for args in /s /c -root "-window-id 0x400001"; do
+    check_line 1 err "pellexsaver: cannot open display (DISPLAY is not set)" env -u DISPLAY "$SAVER" $args
+    check_line 1 err "pellexsaver: cannot open display :999" env DISPLAY=:999 "$SAVER" $args
+done
+[ "$(sed -n 2p "$WORK/err")" = "" ] || fail "no display: more than one line: $(cat "$WORK/err")"
+pass "--help, --version, usage errors and a missing display: status and first line"
+
+# Every mode and option is in the help.
+"$SAVER" --help >"$WORK/help"
+for word in /s /c -root -window-id --help --version; do
+    grep -qe "$word" "$WORK/help" || fail "the help does not mention $word"
+done
+pass "the help names every mode and option"
+
+# A second copy says why it ends; texts that are not a mode stay silent.
+start_saver /s
+first=$SAVER_PID
+wait_for_saver_window
+check_line 0 err "pellexsaver: another copy is running" "$SAVER" /s
+check_line 0 err "pellexsaver: another copy is running" "$SAVER" /c
+check_line 0 err "" "$SAVER" /p 1234
+xdotool key space
+wait_exit "$first" 10
+pass "a second copy ends with one line and status 0"

@@ -14,14 +14,21 @@ for factor in 3 1.5 2; do
     eval "$(xdotool getwindowgeometry --shell "$(saver_window)")"
     [ "$X,$Y,$WIDTH,$HEIGHT" = "0,0,$SCREEN_W,$SCREEN_H" ] ||
         fail "scale $factor: the window is at $X,$Y ${WIDTH}x$HEIGHT on a ${SCREEN_W}x$SCREEN_H screen"
-    sleep 0.5
-    screenshot "$WORK/scaled.ppm"
-    right=$(screen_stat "$WORK/scaled.ppm" white $((SCREEN_W - 1)) 0 1 "$SCREEN_H")
-    bottom=$(screen_stat "$WORK/scaled.ppm" white 0 $((SCREEN_H - 1)) "$SCREEN_W" 1)
-    ((right > SCREEN_H * 9 / 10 && bottom > SCREEN_W * 9 / 10)) ||
-        fail "scale $factor: the last column has $right white pixels, the last row $bottom"
+    # The first frames may take a moment on a loaded machine: look again
+    # until the edges are white, bounded.
+    edges_white() {
+        screenshot "$WORK/scaled.ppm"
+        right=$(screen_stat "$WORK/scaled.ppm" white $((SCREEN_W - 1)) 0 1 "$SCREEN_H")
+        bottom=$(screen_stat "$WORK/scaled.ppm" white 0 $((SCREEN_H - 1)) "$SCREEN_W" 1)
+        ((right > SCREEN_H * 9 / 10 && bottom > SCREEN_W * 9 / 10))
+    }
+    deadline=$((SECONDS + 10))
+    until edges_white; do
+        ((SECONDS < deadline)) || fail "scale $factor: the last column has $right white pixels, the last row $bottom"
+        sleep 0.3
+    done
     xdotool key a
-    wait_exit "$SAVER_PID" 2
+    wait_exit "$SAVER_PID" 10
     [ "$EXIT_STATUS" = 0 ] || fail "scale $factor: status $EXIT_STATUS"
     pass "scale $factor: the window covers all ${SCREEN_W}x$SCREEN_H device pixels"
 done

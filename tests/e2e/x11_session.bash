@@ -44,13 +44,15 @@ unset WAYLAND_DISPLAY PELLEXSAVER_STATS QT_SCALE_FACTOR QT_SCREEN_SCALE_FACTORS
 export QT_QPA_PLATFORM=xcb
 STORE="$XDG_CONFIG_HOME/PellexSaver/PellexSaver.ini"
 
-# start_x [WIDTHxHEIGHT [DEPTH]]: Xvfb on a free display, then openbox on it.
+# start_x [WIDTHxHEIGHT [DEPTH]]: Xvfb on a free display (24 bits deep
+# unless told; XVFB_EXTRA_ARGS adds options), then openbox on it.
 start_x() {
     local size=${1:-1024x768} depth=${2:-24} fd
     SCREEN_W=${size%x*}
     SCREEN_H=${size#*x}
     exec {fd}>"$WORK/display"
-    Xvfb -displayfd "$fd" -screen 0 "${size}x$depth" -nolisten tcp -noreset >"$WORK/xvfb.log" 2>&1 &
+    # shellcheck disable=SC2086 # the extra options are words
+    Xvfb -displayfd "$fd" -screen 0 "${size}x${depth}" -nolisten tcp -noreset ${XVFB_EXTRA_ARGS:-} >"$WORK/xvfb.log" 2>&1 &
     STARTED_PIDS+=($!)
     XVFB_PID=$!
     exec {fd}>&-
@@ -59,10 +61,19 @@ start_x() {
     wait_until 10 xdpyinfo || fail "display $DISPLAY does not answer"
     # Windows mapped while openbox is still starting can stay unmapped, so
     # wait for its start-up command, not only for its root property.
+    rm -f "$WORK/wm-ready"
     openbox --sm-disable --startup "touch $WORK/wm-ready" >"$WORK/openbox.log" 2>&1 &
     STARTED_PIDS+=($!)
+    OPENBOX_PID=$!
     wait_until 20 test -e "$WORK/wm-ready" || fail "openbox did not start: $(cat "$WORK/openbox.log")"
     wait_until 10 window_manager_running || fail "openbox did not start"
+}
+
+# stop_x: ends the display of start_x and its window manager, for a script
+# that needs another one.
+stop_x() {
+    kill "$OPENBOX_PID" "$XVFB_PID" 2>/dev/null || true
+    wait "$OPENBOX_PID" "$XVFB_PID" 2>/dev/null || true
 }
 
 window_manager_running() { xprop -root _NET_SUPPORTING_WM_CHECK | grep -q 'window id'; }

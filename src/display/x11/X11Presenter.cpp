@@ -1,8 +1,9 @@
 #include "display/x11/X11Presenter.h"
 
 #include <algorithm>
-#include <bit>
 #include <cstdlib>
+#include <optional>
+#include <string>
 
 #include <QGuiApplication>
 #include <QWindow>
@@ -18,40 +19,46 @@ namespace pellex {
 
 namespace {
 
-// Whether pixels of the window's visual are laid out as the surface's:
-// 32 bits per pixel, red, green and blue in the bytes of 0x00RRGGBB, in the
-// byte order of this machine.
-bool MatchesSurfaceLayout(xcb_connection_t* c, xcb_window_t window, std::uint8_t& depth)
+// How the server lays out pixels of the window's depth and visual; nothing,
+// with `problem` set, when the window is gone or its visual is not one the
+// raster's colours can be converted to.
+std::optional<PixelFormat> FormatOf(xcb_connection_t* c, xcb_window_t window, std::string& problem)
 {
     xcb_get_geometry_reply_t* geometry = xcb_get_geometry_reply(c, xcb_get_geometry(c, window), nullptr);
     xcb_get_window_attributes_reply_t* attributes =
         xcb_get_window_attributes_reply(c, xcb_get_window_attributes(c, window), nullptr);
-    bool matches = false;
+    std::optional<PixelFormat> format;
+    problem = "the window is gone";
     if (geometry != nullptr && attributes != nullptr) {
-        depth = geometry->depth;
+        const std::uint8_t depth = geometry->depth;
         const xcb_setup_t* setup = xcb_get_setup(c);
-        const std::uint8_t hostOrder =
-            std::endian::native == std::endian::little ? XCB_IMAGE_ORDER_LSB_FIRST : XCB_IMAGE_ORDER_MSB_FIRST;
-        bool formatMatches = false;
+        int bitsPerPixel = 0, scanlinePad = 32;
         for (auto f = xcb_setup_pixmap_formats_iterator(setup); f.rem; xcb_format_next(&f)) {
-            if (f.data->depth == depth) formatMatches = f.data->bits_per_pixel == 32;
+            if (f.data->depth != depth) continue;
+            bitsPerPixel = f.data->bits_per_pixel;
+            scanlinePad = f.data->scanline_pad;
         }
-        bool visualMatches = false;
+        const xcb_visualtype_t* visual = nullptr;
         for (auto s = xcb_setup_roots_iterator(setup); s.rem; xcb_screen_next(&s)) {
             for (auto d = xcb_screen_allowed_depths_iterator(s.data); d.rem; xcb_depth_next(&d)) {
                 if (d.data->depth != depth) continue;
                 for (auto v = xcb_depth_visuals_iterator(d.data); v.rem; xcb_visualtype_next(&v)) {
-                    if (v.data->visual_id != attributes->visual) continue;
-                    visualMatches = v.data->_class == XCB_VISUAL_CLASS_TRUE_COLOR && v.data->red_mask == 0xFF0000 &&
-                                    v.data->green_mask == 0x00FF00 && v.data->blue_mask == 0x0000FF;
+                    if (v.data->visual_id == attributes->visual) visual = v.data;
                 }
             }
         }
-        matches = formatMatches && visualMatches && setup->image_byte_order == hostOrder;
+        if (visual == nullptr || visual->_class != XCB_VISUAL_CLASS_TRUE_COLOR) {
+            problem = "the window's " + std::to_string(depth) + "-bit visual has no fixed colours (only TrueColor visuals are served)";
+        } else if (!PixelFormat::Supported(bitsPerPixel, visual->red_mask, visual->green_mask, visual->blue_mask)) {
+            problem = "the window's " + std::to_string(depth) + "-bit visual lays out pixels in a way that is not served";
+        } else {
+            format.emplace(depth, bitsPerPixel, scanlinePad, setup->image_byte_order == XCB_IMAGE_ORDER_MSB_FIRST,
+                           visual->red_mask, visual->green_mask, visual->blue_mask);
+        }
     }
     std::free(geometry);
     std::free(attributes);
-    return matches;
+    return format;
 }
 
 }  // namespace
@@ -62,8 +69,9 @@ std::unique_ptr<X11Presenter> X11Presenter::Create(QWindow& window, QSize pixels
     if (x11 == nullptr || x11->connection() == nullptr) return nullptr;
     xcb_connection_t* c = x11->connection();
     const auto id = static_cast<xcb_window_t>(window.winId());
-    std::uint8_t depth = 0;
-    if (!MatchesSurfaceLayout(c, id, depth)) return nullptr;
+    std::string problem;
+    const std::optional<PixelFormat> format = FormatOf(c, id, problem);
+    if (!format || !format->SameAsRaster()) return nullptr;
     // Qt shares its connection with Xlib, which takes the socket back after
     // every request of ours, at a cost (an allocation) each tick; a
     // connection of the presenter's own leaves Qt's alone. The window exists
@@ -73,14 +81,29 @@ std::unique_ptr<X11Presenter> X11Presenter::Create(QWindow& window, QSize pixels
         xcb_disconnect(own);
         own = nullptr;
     }
-    std::unique_ptr<X11Presenter> presenter(new X11Presenter(own != nullptr ? own : c, id, depth));
+    std::unique_ptr<X11Presenter> presenter(new X11Presenter(own != nullptr ? own : c, id, *format));
     presenter->ownsConnection_ = own != nullptr;
     presenter->AttachSharedMemory(pixels.width(), pixels.height());
     return presenter;
 }
 
-X11Presenter::X11Presenter(xcb_connection_t* connection, std::uint32_t window, std::uint8_t depth)
-    : connection_(connection), window_(window), gc_(xcb_generate_id(connection)), depth_(depth)
+std::unique_ptr<X11Presenter> X11Presenter::CreateForWindow(xcb_connection_t* connection, std::uint32_t window,
+                                                            int width, int height, std::string& problem)
+{
+    const std::optional<PixelFormat> format = FormatOf(connection, window, problem);
+    if (!format) return nullptr;
+    std::unique_ptr<X11Presenter> presenter(new X11Presenter(connection, window, *format));
+    presenter->AttachSharedMemory(width, height);
+    return presenter;
+}
+
+X11Presenter::X11Presenter(xcb_connection_t* connection, std::uint32_t window, const PixelFormat& format)
+    : connection_(connection),
+      window_(window),
+      gc_(xcb_generate_id(connection)),
+      depth_(static_cast<std::uint8_t>(format.Depth())),
+      format_(format),
+      converting_(!format.SameAsRaster())
 {
     const std::uint32_t noExposures = 0;
     xcb_create_gc(connection_, gc_, window_, XCB_GC_GRAPHICS_EXPOSURES, &noExposures);
@@ -91,7 +114,7 @@ X11Presenter::X11Presenter(xcb_connection_t* connection, std::uint32_t window, s
 void X11Presenter::AttachSharedMemory(int width, int height)
 {
     if (width <= 0 || height <= 0) return;
-    const std::size_t bytes = std::size_t(width) * std::size_t(height) * 4;
+    const std::size_t bytes = format_.BytesPerRow(width) * std::size_t(height);
     const xcb_query_extension_reply_t* shm = xcb_get_extension_data(connection_, &xcb_shm_id);
     if (shm == nullptr || !shm->present) return;
     const int id = ::shmget(IPC_PRIVATE, bytes, IPC_CREAT | 0600);
@@ -119,7 +142,8 @@ void X11Presenter::AttachSharedMemory(int width, int height)
 
 std::uint32_t* X11Presenter::SharedPixels(int width, int height) const
 {
-    return width == sharedWidth_ && height == sharedHeight_ ? shared_ : nullptr;
+    // A converting presenter's segment holds the window's layout, not the surface's.
+    return !converting_ && width == sharedWidth_ && height == sharedHeight_ ? shared_ : nullptr;
 }
 
 X11Presenter::~X11Presenter()
@@ -138,7 +162,9 @@ void X11Presenter::Put(const RasterSurface& surface, const std::vector<PixelRect
     for (const PixelRect& r : merged_) {
         const PixelRect clipped = r.Intersected(bounds);
         if (clipped.Empty()) continue;
-        if (shared_ != nullptr && surface.Width() == sharedWidth_ && surface.Height() == sharedHeight_) {
+        if (converting_) {
+            PutConverted(surface, clipped);
+        } else if (shared_ != nullptr && surface.Width() == sharedWidth_ && surface.Height() == sharedHeight_) {
             PutShared(surface, clipped);
         } else {
             PutImage(surface, clipped);
@@ -184,6 +210,42 @@ void X11Presenter::PutImage(const RasterSurface& surface, const PixelRect& r)
         xcb_put_image(connection_, XCB_IMAGE_FORMAT_Z_PIXMAP, window_, gc_, static_cast<std::uint16_t>(r.Width()),
                       static_cast<std::uint16_t>(rows), static_cast<std::int16_t>(r.left),
                       static_cast<std::int16_t>(y), 0, depth_, static_cast<std::uint32_t>(rowBytes * rows), data);
+    }
+}
+
+// As PutShared or PutImage, with the pixels converted to the window's
+// layout on the way.
+void X11Presenter::PutConverted(const RasterSurface& surface, const PixelRect& r)
+{
+    const std::size_t stride = static_cast<std::size_t>(surface.Width());
+    const std::size_t pixelBytes = static_cast<std::size_t>(format_.BytesPerPixel());
+    if (shared_ != nullptr && surface.Width() == sharedWidth_ && surface.Height() == sharedHeight_) {
+        auto* segment = reinterpret_cast<std::uint8_t*>(shared_);  // laid out as the window
+        const std::size_t rowBytes = format_.BytesPerRow(surface.Width());
+        for (int y = r.top; y < r.bottom; ++y) {
+            format_.ConvertRow(surface.Pixels() + std::size_t(y) * stride + std::size_t(r.left), r.Width(),
+                               segment + std::size_t(y) * rowBytes + std::size_t(r.left) * pixelBytes);
+        }
+        xcb_shm_put_image(connection_, window_, gc_, static_cast<std::uint16_t>(surface.Width()),
+                          static_cast<std::uint16_t>(surface.Height()), static_cast<std::uint16_t>(r.left),
+                          static_cast<std::uint16_t>(r.top), static_cast<std::uint16_t>(r.Width()),
+                          static_cast<std::uint16_t>(r.Height()), static_cast<std::int16_t>(r.left),
+                          static_cast<std::int16_t>(r.top), depth_, XCB_IMAGE_FORMAT_Z_PIXMAP, 0, segment_, 0);
+        return;
+    }
+    const std::size_t rowBytes = format_.BytesPerRow(r.Width());
+    const int rowsPerRequest = static_cast<int>(std::max<std::size_t>(1, maxRequestBytes_ / rowBytes));
+    for (int y = r.top; y < r.bottom; y += rowsPerRequest) {
+        const int rows = std::min(rowsPerRequest, r.bottom - y);
+        converted_.resize(rowBytes * std::size_t(rows));
+        for (int k = 0; k < rows; ++k) {
+            format_.ConvertRow(surface.Pixels() + std::size_t(y + k) * stride + std::size_t(r.left), r.Width(),
+                               converted_.data() + std::size_t(k) * rowBytes);
+        }
+        xcb_put_image(connection_, XCB_IMAGE_FORMAT_Z_PIXMAP, window_, gc_, static_cast<std::uint16_t>(r.Width()),
+                      static_cast<std::uint16_t>(rows), static_cast<std::int16_t>(r.left),
+                      static_cast<std::int16_t>(y), 0, depth_, static_cast<std::uint32_t>(converted_.size()),
+                      converted_.data());
     }
 }
 

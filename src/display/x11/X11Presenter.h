@@ -1,10 +1,12 @@
 #pragma once
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include <QSize>
 
+#include "display/x11/PixelFormat.h"
 #include "render/RasterSurface.h"
 
 class QWindow;
@@ -32,6 +34,12 @@ public:
     // the host's byte order); the caller then paints through Qt.
     // `pixels`: the window's size in device pixels, as the surface's.
     static std::unique_ptr<X11Presenter> Create(QWindow& window, QSize pixels);
+    // For a window another client owns, `width` x `height` pixels, on
+    // `connection`: any TrueColor visual, the pixels converted where its
+    // layout differs from the surface's. Nothing, with `problem` saying why,
+    // when the window is gone or its visual cannot show the colours.
+    static std::unique_ptr<X11Presenter> CreateForWindow(xcb_connection_t* connection, std::uint32_t window, int width,
+                                                         int height, std::string& problem);
 
     // `rects` in pixels of the surface, which is as large as the window, in
     // the banded order DirtyTiles gives.
@@ -47,22 +55,26 @@ public:
     X11Presenter& operator=(const X11Presenter&) = delete;
 
 private:
-    X11Presenter(xcb_connection_t* connection, std::uint32_t window, std::uint8_t depth);
+    X11Presenter(xcb_connection_t* connection, std::uint32_t window, const PixelFormat& format);
     void AttachSharedMemory(int width, int height);
     void PutShared(const RasterSurface& surface, const PixelRect& r);
     void PutImage(const RasterSurface& surface, const PixelRect& r);
+    void PutConverted(const RasterSurface& surface, const PixelRect& r);
 
     xcb_connection_t* connection_;
     bool ownsConnection_ = false;
     std::uint32_t window_;
     std::uint32_t gc_;
     std::uint8_t depth_;
+    PixelFormat format_;
+    bool converting_;                      // the window's layout differs from the surface's
+    std::vector<std::uint8_t> converted_;  // converted rows, packed, when there is no shared memory
     std::size_t maxRequestBytes_;
     std::vector<std::uint32_t> rows_;  // a rectangle's rows, packed
     std::vector<PixelRect> merged_;        // working space of Put, kept between ticks
     std::vector<std::size_t> mergeScratch_;
     std::uint32_t segment_ = 0;        // 0: no shared memory
-    std::uint32_t* shared_ = nullptr;  // the segment, laid out as the surface
+    std::uint32_t* shared_ = nullptr;  // the segment, laid out as the surface (as the window when converting)
     int sharedWidth_ = 0;
     int sharedHeight_ = 0;
 };

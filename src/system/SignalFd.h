@@ -1,0 +1,27 @@
+#pragma once
+#include <initializer_list>
+#include <vector>
+
+namespace pellex {
+
+// Signals delivered through a descriptor instead of handlers, so that a poll
+// loop sees them between its other work and nothing runs at an arbitrary
+// moment. The signals are blocked for the whole process from construction
+// on, and unblocked again on destruction.
+class SignalFd {
+public:
+    explicit SignalFd(std::initializer_list<int> numbers);  // throws std::system_error
+    ~SignalFd();
+    SignalFd(const SignalFd&) = delete;
+    SignalFd& operator=(const SignalFd&) = delete;
+
+    int Fd() const { return fd_; }
+    // The next pending signal's number; 0 when none is pending.
+    int Take();
+
+private:
+    int fd_ = -1;
+    std::vector<int> signals_;
+};
+
+}  // namespace pellex
