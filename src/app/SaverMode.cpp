@@ -3,80 +3,74 @@
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
-#include <memory>
+#include <string>
 
 #include <QGuiApplication>
 #include <QScreen>
 
-#include "app/SaverInput.h"
-#include "settings/IniFileStore.h"
+#include "app/QuietMessages.h"
+#include "app/SaverSession.h"
 #include "display/CursorCounter.h"
-#include "display/x11/SaverWindow.h"
 #include "settings/Conversions.h"
+#include "settings/IniFileStore.h"
 #include "settings/Settings.h"
+#include "system/StderrWithoutWaiting.h"
 
 namespace pellex {
 
 namespace {
 
-// With PELLEXSAVER_STATS naming a file, one line "ticks frames seconds" is
-// written there at the end, for benchmarks.
-void WriteStats(const SaverWindow& window)
+// With PELLEXSAVER_STATS naming a file, one line "ticks frames seconds" per
+// animation is written there at the end, for benchmarks.
+void WriteStats(const SaverSession& session)
 {
     const char* path = std::getenv("PELLEXSAVER_STATS");
     if (path == nullptr || path[0] == '\0') return;
     if (std::FILE* f = std::fopen(path, "w")) {
-        std::fprintf(f, "%lld %lld %.3f\n", window.TicksRun(), window.FramesPresented(), window.SecondsRunning());
+        for (const auto& a : session.Stats()) {
+            std::fprintf(f, "%lld %lld %.3f\n", a.ticks, a.frames, session.SecondsRunning());
+        }
         std::fclose(f);
     }
+}
+
+int Refuse(const std::string& line)
+{
+    ShowCursor(true);
+    WriteStderrWithoutWaiting(line + "\n");
+    return 1;
 }
 
 }  // namespace
 
 int RunSaver()
 {
+    InstallQuietMessageHandler();
     ShowCursor(false);
-    QScreen* screen = QGuiApplication::primaryScreen();
-    if (screen == nullptr) {
-        ShowCursor(true);
-        std::fprintf(stderr, "pellexsaver: no screen to show the saver on\n");
-        return 1;
-    }
+    if (QGuiApplication::primaryScreen() == nullptr) return Refuse("pellexsaver: no screen to show the saver on");
 
-    std::unique_ptr<SaverWindow> window;
+    Settings settings;
     try {
         IniFileStore backend(IniFileStore::DefaultPath());
         SettingsStore store(backend);
-        window = std::make_unique<SaverWindow>(screen, LoadSettings(store));
+        settings = LoadSettings(store);
     } catch (const SettingConversionError& e) {
-        ShowCursor(true);
-        std::fprintf(stderr, "%s\n", e.what());  // the same words as the simulator's
-        return 1;
+        return Refuse(e.what());  // the same words as the simulator's
     } catch (const std::exception& e) {
-        ShowCursor(true);
-        std::fprintf(stderr, "pellexsaver: %s\n", e.what());
-        return 1;
+        return Refuse(std::string("pellexsaver: ") + e.what());
     }
 
-    // The saver ends from inside an input event: no tick runs after it, the
-    // pointer comes back, and nothing is written to the settings.
-    bool ending = false;
-    const auto end = [&] {
-        if (ending) return;
-        ending = true;
-        window->Stop();
-        ShowCursor(true);
-        WriteStats(*window);
-        QCoreApplication::exit(0);
-    };
-    MouseRecord mouse;
-    window->onKeyDown = end;
-    window->onMouseMove = [&](float x, float y) {
-        if (!ending && MouseMoveEndsSaver(mouse, x, y)) end();
-    };
-
-    window->PlaceTopmost();
-    return QGuiApplication::exec();
+    // The saver ends from inside the event loop: no tick runs after it, the
+    // pointer comes back, and nothing is written to the settings. Then the
+    // process ends at once: the X server takes the windows and the grabs
+    // with the connection, and tearing Qt down can take seconds.
+    SaverSession session(settings);
+    session.Start();
+    const int status = QGuiApplication::exec();
+    ShowCursor(true);
+    WriteStats(session);
+    std::fflush(nullptr);
+    std::_Exit(status);
 }
 
 }  // namespace pellex

@@ -2,10 +2,11 @@
 
 namespace pellex {
 
-// Runs the full-screen saver until a key or a decisive mouse move ends it.
-// Needs a QGuiApplication. Returns the exit status: 0 after a normal end, 1
-// when the settings could not be read (the message is on standard error and
-// no window was shown).
+// Runs the full-screen saver over every monitor until a key or a decisive
+// mouse move ends it, then ends the process at once with status 0 (1 when
+// a screen could not be shown). Needs a QGuiApplication. Returns only when
+// the saver could not start: 1, with the message on standard error and no
+// window shown (unreadable settings, no screen).
 int RunSaver();
 
 }  // namespace pellex

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <limits>
 
+#include "core/SaverContext.h"
 #include "core/SaverState.h"
 
 namespace pellex {
@@ -29,5 +30,14 @@ inline bool CircleStepBudgetLeft(const SaverState& s)
 {
     return s.StepCount < s.Speed && CirclesInPlay(s) > 0;
 }
+
+// The tests that stand between sweeps: the budget, and whether the tick is
+// to be cut short (one relaxed load: the flag orders nothing else).
+inline bool StopRequested(const SaverContext& c)
+{
+    return c.stopRequested != nullptr && c.stopRequested->load(std::memory_order_relaxed);
+}
+inline bool SweepBudgetLeft(const SaverContext& c) { return !StopRequested(c) && SweepBudgetLeft(c.s); }
+inline bool CircleStepBudgetLeft(const SaverContext& c) { return !StopRequested(c) && CircleStepBudgetLeft(c.s); }
 
 }  // namespace pellex

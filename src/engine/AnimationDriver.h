@@ -1,4 +1,5 @@
 #pragma once
+#include <atomic>
 #include <chrono>
 #include <cstdint>
 #include <memory>
@@ -44,6 +45,10 @@ public:
     // Runs the next step whether due or not: the frame tick, then the
     // periodic change when the step's number is a multiple of its interval.
     void RunStep();
+
+    // Ticks end at the next sweep once `*flag` is true (set from any
+    // thread); the display then ends without showing the cut tick.
+    void CutTicksShortOn(const std::atomic<bool>& flag) { context_.stopRequested = &flag; }
 
     SaverState& State() { return state_; }
     const SaverState& State() const { return state_; }

@@ -16,7 +16,7 @@ void StepBound(SaverContext& c)
     SaverState& s = c.s;
     const float fallAccel = F32(0.01 * static_cast<double>(s.Diameter));
     const auto [low, highX, highY] = HalfRadiusBoundsOf(s);
-    while (CircleStepBudgetLeft(s)) {
+    while (CircleStepBudgetLeft(c)) {
         const int n = CirclesInPlay(s);
         for (int i = 1; i <= n; ++i) {
             MoveAndDraw(c, i);

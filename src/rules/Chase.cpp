@@ -67,7 +67,7 @@ void StepChase(SaverContext& c)
     SaverState& s = c.s;
     const float o = F32(0.28 * static_cast<double>(s.Diameter) + 1.0);  // speed limit of a follower
     const float steer = F32(3.0 * static_cast<double>(o));
-    while (SweepBudgetLeft(s)) {
+    while (SweepBudgetLeft(c)) {
         const int n = CirclesInPlay(s);
         for (int i = 1; i <= n; ++i) {
             MoveAndDraw(c, i);

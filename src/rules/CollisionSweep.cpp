@@ -96,7 +96,7 @@ void StepCollisions(SaverContext& c, const CollisionTraits& rule)
     const float gravity = F32(0.01 * s.Diameter);
     // The pen width is fixed at start-up, so one reading serves the call.
     const Contact contact = ContactOf(rule, s.Diameter, s.Style.PenWidth);
-    while (SweepBudgetLeft(s)) {
+    while (SweepBudgetLeft(c)) {
         const int n = CirclesInPlay(s);
         // Every circle moves before any velocity changes in this sweep.
         for (int i = 1; i <= n; ++i) MoveAndDraw(c, i);

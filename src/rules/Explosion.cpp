@@ -51,7 +51,7 @@ void StepExplosion(SaverContext& c)
     const float penWidth = c.s.Style.PenWidth;
     const float right = s.ScreenW;
     const float bottom = s.ScreenH;
-    while (SweepBudgetLeft(s)) {
+    while (SweepBudgetLeft(c)) {
         if (s.NeedBurst != kFalse) Burst(c);
         const int n = CirclesInPlay(s);
         for (int i = 1; i <= n; ++i) {

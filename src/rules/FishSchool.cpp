@@ -175,14 +175,14 @@ void StepFishSchool(SaverContext& c, const FishTraits& rule)
         .halfScreenH = F32(s.ScreenH / 2.0),
     };
     if (rule.moveAllBeforeSteering) {
-        while (SweepBudgetLeft(s)) {
+        while (SweepBudgetLeft(c)) {
             const int n = CirclesInPlay(s);
             for (int i = 1; i <= n; ++i) MoveAndDraw(c, i);
             for (int i = 1; i <= n; ++i) Steer(c, call, i, n);
             CountStep(s);
         }
     } else {
-        while (CircleStepBudgetLeft(s)) {
+        while (CircleStepBudgetLeft(c)) {
             const int n = CirclesInPlay(s);
             for (int i = 1; i <= n; ++i) {
                 MoveAndDraw(c, i);

@@ -34,7 +34,7 @@ void StepGravitation(SaverContext& c)
     const float penWidth = c.s.Style.PenWidth;
     const float right = s.ScreenW;
     const float bottom = s.ScreenH;
-    while (CircleStepBudgetLeft(s)) {
+    while (CircleStepBudgetLeft(c)) {
         const int n = CirclesInPlay(s);
         for (int i = 1; i <= n; ++i) {
             MoveAndDraw(c, i);

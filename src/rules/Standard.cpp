@@ -23,7 +23,7 @@ void StepStandard(SaverContext& c)
 {
     SaverState& s = c.s;
     const auto [low, highX, highY] = HalfRadiusBoundsOf(s);
-    while (CircleStepBudgetLeft(s)) {
+    while (CircleStepBudgetLeft(c)) {
         const int n = CirclesInPlay(s);
         for (int i = 1; i <= n; ++i) {
             MoveAndDraw(c, i);

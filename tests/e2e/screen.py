@@ -2,7 +2,8 @@
 
   screen.py stats FILE [X Y W H]   prints "black=N white=N colored=N total=N"
                                     for the whole picture or the rectangle
-  screen.py diff A B                prints the number of pixels that differ
+  screen.py diff A B [X Y W H]     prints the number of pixels that differ,
+                                    in the whole picture or the rectangle
 
 A pixel is coloured when its channels are not all equal (grey levels, black
 and white are not)."""
@@ -50,18 +51,23 @@ def stats(path, rect=None):
     print(f"black={black} white={white} colored={colored} total={total}")
 
 
-def diff(a, b):
+def diff(a, b, rect=None):
     wa, ha, pa = read_ppm(a)
     wb, hb, pb = read_ppm(b)
     if (wa, ha) != (wb, hb):
         print(wa * ha)
         return
-    print(sum(1 for i in range(0, len(pa), 3) if pa[i:i + 3] != pb[i:i + 3]))
+    x0, y0, w, h = rect if rect else (0, 0, wa, ha)
+    changed = 0
+    for y in range(y0, min(y0 + h, ha)):
+        start, end = (y * wa + x0) * 3, (y * wa + min(x0 + w, wa)) * 3
+        changed += sum(1 for i in range(start, end, 3) if pa[i:i + 3] != pb[i:i + 3])
+    print(changed)
 
 
 if sys.argv[1:2] == ["stats"] and len(sys.argv) in (3, 7):
     stats(sys.argv[2], tuple(int(v) for v in sys.argv[3:7]) if len(sys.argv) == 7 else None)
-elif sys.argv[1:2] == ["diff"] and len(sys.argv) == 4:
-    diff(sys.argv[2], sys.argv[3])
+elif sys.argv[1:2] == ["diff"] and len(sys.argv) in (4, 8):
+    diff(sys.argv[2], sys.argv[3], tuple(int(v) for v in sys.argv[4:8]) if len(sys.argv) == 8 else None)
 else:
     sys.exit(__doc__)

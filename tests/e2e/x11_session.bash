@@ -44,13 +44,13 @@ unset WAYLAND_DISPLAY PELLEXSAVER_STATS QT_SCALE_FACTOR QT_SCREEN_SCALE_FACTORS
 export QT_QPA_PLATFORM=xcb
 STORE="$XDG_CONFIG_HOME/PellexSaver/PellexSaver.ini"
 
-# start_x [WIDTHxHEIGHT]: Xvfb on a free display, then openbox on it.
+# start_x [WIDTHxHEIGHT [DEPTH]]: Xvfb on a free display, then openbox on it.
 start_x() {
-    local size=${1:-1024x768} fd
+    local size=${1:-1024x768} depth=${2:-24} fd
     SCREEN_W=${size%x*}
     SCREEN_H=${size#*x}
     exec {fd}>"$WORK/display"
-    Xvfb -displayfd "$fd" -screen 0 "${size}x24" -nolisten tcp -noreset >"$WORK/xvfb.log" 2>&1 &
+    Xvfb -displayfd "$fd" -screen 0 "${size}x$depth" -nolisten tcp -noreset >"$WORK/xvfb.log" 2>&1 &
     STARTED_PIDS+=($!)
     XVFB_PID=$!
     exec {fd}>&-

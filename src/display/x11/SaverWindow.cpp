@@ -1,113 +1,182 @@
 #include "display/x11/SaverWindow.h"
 
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+
+#include <QGuiApplication>
+#include <QExposeEvent>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
 #include <QRegion>
 #include <QScreen>
+#include <QtGui/qguiapplication_platform.h>
+#include <xcb/xcb.h>
 
 #include "display/x11/X11ScreenSaver.h"
-#include "engine/Mt19937Random.h"
 
 namespace pellex {
 
 namespace {
 
-// How often a refused keyboard grab is tried again: another client (an open
-// menu, a drag) may hold the keyboard for a moment.
-constexpr int kGrabRetryMs = 50;
+xcb_connection_t* X11Connection()
+{
+    auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+    return x11 != nullptr ? x11->connection() : nullptr;
+}
+
+// The size of the X screen in device pixels, as it is now (RandR changes it).
+QSize RootSize(xcb_connection_t* c)
+{
+    const xcb_screen_t* root = xcb_setup_roots_iterator(xcb_get_setup(c)).data;
+    xcb_get_geometry_reply_t* g = xcb_get_geometry_reply(c, xcb_get_geometry(c, root->root), nullptr);
+    const QSize size = g != nullptr ? QSize(g->width, g->height) : QSize(root->width_in_pixels, root->height_in_pixels);
+    std::free(g);
+    return size;
+}
+
+// The largest length that Qt shows as `logical` at this ratio: it rounds
+// half away from zero, so anything below (logical + 0.5) * ratio.
+int LargestDeviceLength(int logical, qreal ratio)
+{
+    return static_cast<int>(std::ceil((logical + 0.5) * ratio)) - 1;
+}
 
 }  // namespace
 
-QSize SaverWindow::DevicePixelSize(const QScreen* screen)
+QRect SaverWindow::DevicePixelsOf(const QScreen* screen)
 {
-    return (QSizeF(screen->geometry().size()) * screen->devicePixelRatio()).toSize();
+    const QRect logical = screen->geometry();
+    const qreal ratio = screen->devicePixelRatio();
+    QRect pixels(logical.topLeft(), QSize(LargestDeviceLength(logical.width(), ratio),
+                                          LargestDeviceLength(logical.height(), ratio)));
+    if (xcb_connection_t* c = X11Connection()) pixels &= QRect(QPoint(0, 0), RootSize(c));
+    return pixels;
 }
 
-SaverWindow::SaverWindow(QScreen* screen, const Settings& settings)
-    : dpr_(screen->devicePixelRatio()),
-      pixels_(DevicePixelSize(screen)),
-      surface_(pixels_.width(), pixels_.height()),
-      driver_(surface_, std::make_unique<Mt19937Random>(Mt19937Random::ClockSeed())),
-      timer_([this](std::int64_t steps) { StepsExpired(steps); }),
-      image_(reinterpret_cast<const uchar*>(surface_.Raster().Pixels()), surface_.Raster().Width(),
-             surface_.Raster().Height(), qsizetype{surface_.Raster().Width()} * 4, QImage::Format_RGB32)
+SaverWindow::Animation::Animation(QSize size, std::unique_ptr<RandomSource> random, const Settings& settings,
+                                  const std::atomic<bool>& stop)
+    : surface(size.width(), size.height()),
+      driver(surface, std::move(random)),
+      image(reinterpret_cast<const uchar*>(surface.Raster().Pixels()), surface.Raster().Width(),
+            surface.Raster().Height(), qsizetype{surface.Raster().Width()} * 4, QImage::Format_RGB32)
+{
+    driver.CutTicksShortOn(stop);
+    driver.Start(settings, size.width(), size.height());
+}
+
+SaverWindow::SaverWindow(QScreen* screen, const QRect& pixels, const Settings& settings,
+                         std::unique_ptr<RandomSource> random, const std::atomic<bool>& stop)
+    : settings_(settings),
+      stop_(stop),
+      pixels_(pixels),
+      animation_(std::make_unique<Animation>(pixels.size(), std::move(random), settings, stop))
 {
     setScreen(screen);
     // Unmanaged, so that no window manager can put a panel above it or give
     // it a frame or a task-bar entry.
     setFlags(Qt::Tool | Qt::FramelessWindowHint | Qt::X11BypassWindowManagerHint | Qt::WindowStaysOnTopHint);
-    image_.setDevicePixelRatio(dpr_);
-
-    driver_.Start(settings, pixels_.width(), pixels_.height());
-    catchUp_.setSingleShot(true);
-    connect(&catchUp_, &QTimer::timeout, this, &SaverWindow::RunDueStep);
-    timer_.Start();
-
-    grabRetry_.setInterval(kGrabRetryMs);
-    connect(&grabRetry_, &QTimer::timeout, this, &SaverWindow::TryGrabKeyboard);
+    animation_->image.setDevicePixelRatio(devicePixelRatio());
 }
 
-void SaverWindow::PlaceTopmost()
+bool SaverWindow::PlaceTopmost(std::string& problem)
 {
     setGeometry(screen()->geometry());
     create();
-    presenter_ = X11Presenter::Create(*this);
+    MoveNativeWindow();
+    presenter_ = X11Presenter::Create(*this, pixels_.size());
+    // Qt's own painting serves TrueColor of 15 bits and more; below that it
+    // paints nothing, and a black screen that never ends would be worse.
+    if (presenter_ == nullptr && screen()->depth() < 15) {
+        problem = "cannot draw on a screen of " + std::to_string(screen()->depth()) +
+                  " bits per pixel (it needs TrueColor of 15 bits or more)";
+        return false;
+    }
     ResetX11ScreenSaver();
     show();
     raise();
-    requestActivate();
-    grabRetry_.start();
-    TryGrabKeyboard();
+    return true;
 }
 
-void SaverWindow::Stop()
+void SaverWindow::MoveNativeWindow()
 {
-    stopped_ = true;
-    timer_.Stop();
-    catchUp_.stop();
-    grabRetry_.stop();
+    // Set in device pixels: Qt's geometry is scaled and would round a pixel
+    // off the size.
+    xcb_connection_t* c = X11Connection();
+    if (c == nullptr) return;
+    const std::uint32_t values[] = {static_cast<std::uint32_t>(pixels_.x()), static_cast<std::uint32_t>(pixels_.y()),
+                                    static_cast<std::uint32_t>(pixels_.width()),
+                                    static_cast<std::uint32_t>(pixels_.height())};
+    xcb_configure_window(c, static_cast<xcb_window_t>(winId()),
+                         XCB_CONFIG_WINDOW_X | XCB_CONFIG_WINDOW_Y | XCB_CONFIG_WINDOW_WIDTH |
+                             XCB_CONFIG_WINDOW_HEIGHT,
+                         values);
+    xcb_flush(c);
 }
 
-void SaverWindow::StepsExpired(std::int64_t steps)
+void SaverWindow::Cover(const QRect& pixels, std::unique_ptr<RandomSource> random)
 {
-    driver_.AddDueSteps(steps);
-    RunDueStep();
+    const bool resized = pixels.size() != pixels_.size();
+    pixels_ = pixels;
+    if (resized) {
+        presenter_.reset();
+        animation_ = std::make_unique<Animation>(pixels.size(), std::move(random), settings_, stop_);
+        animation_->image.setDevicePixelRatio(devicePixelRatio());
+    }
+    setGeometry(screen()->geometry());
+    MoveNativeWindow();
+    if (resized) {
+        presenter_ = X11Presenter::Create(*this, pixels_.size());
+        Present();
+    }
 }
 
-void SaverWindow::RunDueStep()
+bool SaverWindow::GrabInput()
 {
-    if (stopped_ || !driver_.StepDue()) return;
-    driver_.RunStep();
-    Present();
-    if (!stopped_ && driver_.StepDue()) catchUp_.start(0);
+    if (!isExposed()) return false;
+    if (!keyboardGrabbed_) {
+        requestActivate();
+        keyboardGrabbed_ = setKeyboardGrabEnabled(true);
+    }
+    if (!pointerGrabbed_) pointerGrabbed_ = setMouseGrabEnabled(true);
+    return keyboardGrabbed_ && pointerGrabbed_;
+}
+
+void SaverWindow::RunStep()
+{
+    animation_->driver.RunStep();
+    if (!stop_.load(std::memory_order_relaxed)) Present();
 }
 
 void SaverWindow::Present()
 {
-    surface_.Changes().TakeInto(changed_);
+    PresentedSurface& surface = animation_->surface;
+    surface.Changes().TakeInto(changed_);
     if (changed_.empty()) return;
     if (presenter_ && isExposed()) {
-        presenter_->Put(surface_.Raster(), changed_);
+        presenter_->Put(surface.Raster(), changed_);
         ++framesPresented_;
         return;
     }
     // Through Qt's backing store; also what repaints the window when exposed.
+    const qreal dpr = devicePixelRatio();
     QRegion region;
     for (const PixelRect& r : changed_) {
-        region += QRectF(r.left / dpr_, r.top / dpr_, r.Width() / dpr_, r.Height() / dpr_).toAlignedRect();
+        region += QRectF(r.left / dpr, r.top / dpr, r.Width() / dpr, r.Height() / dpr).toAlignedRect();
     }
     update(region);
 }
 
 void SaverWindow::paintEvent(QPaintEvent* event)
 {
+    const qreal dpr = devicePixelRatio();
     QPainter painter(this);
     painter.setCompositionMode(QPainter::CompositionMode_Source);
     for (const QRect& r : event->region()) {
-        const QRectF source(QPointF(r.topLeft()) * dpr_, QSizeF(r.size()) * dpr_);
-        painter.drawImage(QRectF(r), image_, source);
+        const QRectF source(QPointF(r.topLeft()) * dpr, QSizeF(r.size()) * dpr);
+        painter.drawImage(QRectF(r), animation_->image, source);
     }
     ++framesPresented_;
 }
@@ -115,16 +184,11 @@ void SaverWindow::paintEvent(QPaintEvent* event)
 void SaverWindow::exposeEvent(QExposeEvent* event)
 {
     QRasterWindow::exposeEvent(event);
-    TryGrabKeyboard();
-}
-
-void SaverWindow::TryGrabKeyboard()
-{
-    if (keyboardGrabbed_ || !isExposed()) return;
-    requestActivate();
-    if (setKeyboardGrabEnabled(true)) {
-        keyboardGrabbed_ = true;
-        grabRetry_.stop();
+    // Qt repaints the scaled size, which may fall a pixel short of the
+    // window's; the presenter puts all of it.
+    if (presenter_ && isExposed()) {
+        const auto& raster = animation_->surface.Raster();
+        presenter_->Put(raster, {PixelRect::FromSize(0, 0, raster.Width(), raster.Height())});
     }
 }
 
@@ -135,7 +199,9 @@ void SaverWindow::keyPressEvent(QKeyEvent*)
 
 void SaverWindow::mouseMoveEvent(QMouseEvent* event)
 {
-    const QPointF p = event->position() * dpr_;
+    // While the pointer is grabbed, X reports every move relative to this
+    // window, wherever the pointer is.
+    const QPointF p = QPointF(pixels_.topLeft()) + event->position() * devicePixelRatio();
     if (onMouseMove) onMouseMove(static_cast<float>(p.x()), static_cast<float>(p.y()));
 }
 

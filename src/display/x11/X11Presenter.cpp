@@ -56,7 +56,7 @@ bool MatchesSurfaceLayout(xcb_connection_t* c, xcb_window_t window, std::uint8_t
 
 }  // namespace
 
-std::unique_ptr<X11Presenter> X11Presenter::Create(QWindow& window)
+std::unique_ptr<X11Presenter> X11Presenter::Create(QWindow& window, QSize pixels)
 {
     auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
     if (x11 == nullptr || x11->connection() == nullptr) return nullptr;
@@ -65,8 +65,6 @@ std::unique_ptr<X11Presenter> X11Presenter::Create(QWindow& window)
     std::uint8_t depth = 0;
     if (!MatchesSurfaceLayout(c, id, depth)) return nullptr;
     std::unique_ptr<X11Presenter> presenter(new X11Presenter(c, id, depth));
-    const qreal dpr = window.devicePixelRatio();
-    const QSize pixels = (QSizeF(window.size()) * dpr).toSize();
     presenter->AttachSharedMemory(std::size_t(pixels.width()) * std::size_t(pixels.height()) * 4);
     return presenter;
 }

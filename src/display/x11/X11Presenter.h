@@ -3,6 +3,8 @@
 #include <memory>
 #include <vector>
 
+#include <QSize>
+
 #include "render/RasterSurface.h"
 
 class QWindow;
@@ -25,7 +27,8 @@ public:
     // Nothing when the window is not on an X11 display, or when the display
     // stores its pixels other than as the surface does (32-bit 0x00RRGGBB in
     // the host's byte order); the caller then paints through Qt.
-    static std::unique_ptr<X11Presenter> Create(QWindow& window);
+    // `pixels`: the window's size in device pixels, as the surface's.
+    static std::unique_ptr<X11Presenter> Create(QWindow& window, QSize pixels);
 
     // `rects` in pixels of the surface, which is as large as the window, in
     // the banded order DirtyTiles gives.

@@ -1,0 +1,77 @@
+#pragma once
+#include <atomic>
+#include <memory>
+#include <mutex>
+#include <vector>
+
+#include <QObject>
+#include <QTimer>
+
+#include "app/SaverInput.h"
+#include "display/StepTimer.h"
+#include "settings/Settings.h"
+
+class QScreen;
+
+namespace pellex {
+
+class InputWatcher;
+class SaverWindow;
+
+// One running saver over every monitor: a window and an animation per
+// screen, all stepped by one clock on the GUI thread, one tick of each per
+// step; one input for all of them. Screens that come, go or change size
+// while it runs are followed. Ends the application's event loop with the
+// exit status when input ends it (0) or a screen cannot be shown (1).
+class SaverSession final : public QObject {
+public:
+    explicit SaverSession(const Settings& settings);
+    ~SaverSession() override;
+
+    // Covers every screen and starts the animations and the input. The
+    // primary screen's animation is started first and seeded from the clock,
+    // as a single-monitor saver's is.
+    void Start();
+
+    struct AnimationStats {
+        long long ticks;
+        long long frames;
+    };
+    std::vector<AnimationStats> Stats() const;
+    double SecondsRunning() const { return timer_.SecondsSinceStart(); }
+
+private:
+    void Cover(QScreen* screen, std::uint32_t seed);
+    void Uncover(QScreen* screen);
+    void Watch(QScreen* screen);
+    // A screen's new place or size: moved, started afresh, covered or left.
+    void Follow(QScreen* screen);
+    SaverWindow* WindowOn(const QScreen* screen) const;
+
+    void StepsExpired(std::int64_t steps);
+    // One due step of every animation that has one, then the next from a
+    // later pass of the event loop, so that input is looked at between late
+    // steps.
+    void RunDueSteps();
+    void TryGrabInput();
+    // From any thread: cuts a running tick short and ends the saver from the
+    // event loop.
+    void RequestEnd();
+    void MouseMoved(float x, float y);
+    void End();
+
+    const Settings settings_;
+    std::atomic<bool> ending_{false};
+    int status_ = 0;  // 1 once a screen could not be shown
+    std::mutex mouseMutex_;  // moves come from the watcher's thread and from the windows
+    MouseRecord mouse_;
+    std::vector<std::unique_ptr<SaverWindow>> windows_;
+    StepTimer timer_;
+    QTimer catchUp_;
+    QTimer grabRetry_;
+    bool inputGrabbed_ = false;
+    bool ended_ = false;
+    std::unique_ptr<InputWatcher> watcher_;  // last: its thread ends before anything it reaches goes
+};
+
+}  // namespace pellex
