@@ -3,6 +3,7 @@
 #include <QApplication>
 
 #include "app/CommandLine.h"
+#include "app/PreviewMode.h"
 #include "app/SaverMode.h"
 #include "dialog/ShowSettingsDialog.h"
 #include "system/SingleInstanceLock.h"
@@ -31,7 +32,7 @@ int main(int argc, char** argv)
     char* qtArgv[] = {argv[0], nullptr};
     QApplication app(qtArgc, qtArgv);
     if (mode == pellex::Mode::Settings) {
-        pellex::ShowSettingsDialog();
+        pellex::ShowSettingsDialog(pellex::RunPreview);
         return 0;
     }
     return pellex::RunSaver();

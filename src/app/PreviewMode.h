@@ -1,0 +1,12 @@
+#pragma once
+#include "settings/Settings.h"
+
+namespace pellex {
+
+// Runs the full-screen saver over every monitor with `settings` until a key
+// or a decisive mouse move ends it, then returns with the application still
+// running: the settings dialog's preview. Reads and writes no settings file.
+// Needs a QGuiApplication.
+void RunPreview(const Settings& settings);
+
+}  // namespace pellex
