@@ -10,6 +10,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb openbox xdotool x11-utils x11-apps x11-xserver-utils imagemagick
   fonts-ipafont-gothic fonts-dejavu-core python3 libxfixes3 libwebp-dev
+  clang libclang-rt-14-dev
 )
 
 missing=()

@@ -25,6 +25,10 @@ class SaverWindow;
 // while it runs are followed. Ends with a status, 0 when input ends it, 1
 // when a screen cannot be shown: by default it ends the application's event
 // loop with that status; a preview inside the dialog gives its own `ended`.
+//
+// Input comes from the windows (the first one holds the grabs) and from a
+// watcher of the display's raw input on a thread of its own, which sees a
+// key or a move also in the middle of a tick and cuts that tick short.
 class SaverSession final : public QObject {
 public:
     using EndHandler = std::function<void(int status)>;

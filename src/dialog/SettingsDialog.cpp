@@ -35,6 +35,9 @@ std::optional<int> BoxValue(const QString& text) { return TextToInt16(text.toStd
 
 QString Quoted(const QString& text) { return u'"' + text + u'"'; }
 
+// A value typed or stored by the user, quoted as every message quotes one.
+QString QuotedValue(const QString& text) { return QString::fromStdString(QuotedForMessage(text.toStdString())); }
+
 QComboBox* MakeBox(QWidget* parent, const QString& name)
 {
     auto* box = new QComboBox(parent);
@@ -293,7 +296,7 @@ void SettingsDialog::Load()
         const auto value = BoxValue(text);
         if (!value) {
             loadProblems_ << QStringLiteral("The stored setting %1 holds %2, %3; the dialog shows its initial choice.")
-                                 .arg(QString::fromLatin1(key), Quoted(text), kNotANumberInRange);
+                                 .arg(QString::fromLatin1(key), QuotedValue(text), kNotANumberInRange);
         }
         return value;
     };
@@ -355,7 +358,7 @@ bool SettingsDialog::AllBoxesAreNumbers()
     QComboBox* first = nullptr;
     for (const NumericBox& b : NumericBoxes()) {
         if (BoxValue(b.box->currentText())) continue;
-        complaints << QStringLiteral("The box %1 holds %2, %3.").arg(Quoted(b.name), Quoted(b.box->currentText()),
+        complaints << QStringLiteral("The box %1 holds %2, %3.").arg(Quoted(b.name), QuotedValue(b.box->currentText()),
                                                                      kNotANumberInRange);
         if (!first) first = b.box;
     }

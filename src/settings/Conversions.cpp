@@ -18,6 +18,14 @@ std::string_view Trim(std::string_view text)
     return text;
 }
 
+// Trimmed text that may be a number: short enough to be worth converting.
+std::optional<std::string_view> NumberText(std::string_view text)
+{
+    const std::string_view t = Trim(text);
+    if (t.size() > kMaxNumberTextLength) return std::nullopt;
+    return t;
+}
+
 // Accepts only [+-]digits[.digits][(e|E)[+-]digits] with at least one digit
 // in the mantissa, so that from_chars never sees "inf", "nan" or hex.
 bool IsDecimalSyntax(std::string_view t)
@@ -89,10 +97,10 @@ DecimalParts Decompose(std::string_view u)
 template <typename T>
 std::optional<T> ParseAs(std::string_view text)
 {
-    const std::string_view t = Trim(text);
-    if (!IsDecimalSyntax(t)) return std::nullopt;
+    const auto t = NumberText(text);
+    if (!t || !IsDecimalSyntax(*t)) return std::nullopt;
     bool negative = false;
-    const std::string_view digits = Unsigned(t, negative);
+    const std::string_view digits = Unsigned(*t, negative);
     T value{};
     const auto [end, ec] = std::from_chars(digits.data(), digits.data() + digits.size(), value,
                                            std::chars_format::general);
@@ -107,21 +115,34 @@ std::optional<T> ParseAs(std::string_view text)
     return negative ? -value : value;
 }
 
-// Built piece by piece: GCC 12 warns falsely (-Wrestrict) about "\"" + text + "\"".
-std::string Quoted(std::string_view text)
+constexpr std::size_t kMaxQuotedCharacters = 40;
+
+bool IsContinuation(char byte) { return (static_cast<unsigned char>(byte) & 0xC0) == 0x80; }
+
+}  // namespace
+
+std::string QuotedForMessage(std::string_view text)
 {
+    // A character is a byte and the continuation bytes after it, at most four
+    // bytes in all: the cut never falls inside a UTF-8 sequence, and text that
+    // is not UTF-8 still ends after 160 bytes.
+    std::size_t cut = 0;
+    for (std::size_t characters = 0; cut < text.size() && characters < kMaxQuotedCharacters; ++characters) {
+        const std::size_t start = cut++;
+        while (cut < text.size() && cut - start < 4 && IsContinuation(text[cut])) ++cut;
+    }
+    // Built piece by piece: GCC 12 warns falsely (-Wrestrict) about "\"" + text + "\"".
     std::string quoted;
-    quoted.reserve(text.size() + 2);
+    quoted.reserve(cut + 6);
     quoted += '"';
-    quoted += text;
+    quoted += text.substr(0, cut);
+    if (cut < text.size()) quoted += "\xE2\x80\xA6";  // …
     quoted += '"';
     return quoted;
 }
 
-}  // namespace
-
 SettingConversionError::SettingConversionError(std::string key, std::string text, const std::string& why)
-    : std::runtime_error("PellexSaver: the stored setting \"" + key + "\" holds " + Quoted(text) + ", " + why),
+    : std::runtime_error("PellexSaver: the stored setting \"" + key + "\" holds " + QuotedForMessage(text) + ", " + why),
       key_(std::move(key)),
       text_(std::move(text))
 {
@@ -131,10 +152,10 @@ std::optional<std::int16_t> TextToInt16(std::string_view text)
 {
     // Rounds the decimal text itself: going through a double first would turn
     // "2.50000000000000000001" into the tie 2.5 and then round it down.
-    const std::string_view t = Trim(text);
-    if (!IsDecimalSyntax(t)) return std::nullopt;
+    const auto t = NumberText(text);
+    if (!t || !IsDecimalSyntax(*t)) return std::nullopt;
     bool negative = false;
-    const std::string_view u = Unsigned(t, negative);
+    const std::string_view u = Unsigned(*t, negative);
 
     const DecimalParts parts = Decompose(u);
     const std::string& digits = parts.digits;

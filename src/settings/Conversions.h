@@ -1,4 +1,5 @@
 #pragma once
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <stdexcept>
@@ -23,12 +24,22 @@ private:
 // separator, an optional sign and exponent, blanks around the number.
 // Nothing else: no thousands separators, no "inf" or "nan", no hex.
 //
+// Number text longer than this (blanks around it aside) is refused before
+// any conversion work: no setting needs it, and a hand-edited value of a
+// million digits must not cost seconds.
+constexpr std::size_t kMaxNumberTextLength = 64;
+
 // Text to a signed 16-bit integer, rounded half to even; nothing when the
 // text is not a number or its rounded value lies outside -32768..32767.
 std::optional<std::int16_t> TextToInt16(std::string_view text);
 // Text to float32 (correctly rounded); nothing when it is not a number or
 // lies beyond the float32 range.
 std::optional<float> TextToFloat32(std::string_view text);
+
+// A value as messages quote it: in double quotes, cut after its first 40
+// characters (UTF-8 code points) with "…", so that a huge value keeps the
+// message one short line.
+std::string QuotedForMessage(std::string_view text);
 
 // The same conversions for a stored key; failures throw
 // SettingConversionError naming the key and the text.

@@ -5,6 +5,7 @@
 #include <utility>
 #include <vector>
 
+#include "settings/IniText.h"
 #include "settings/StoreBackend.h"
 #include "settings/KeyTable.h"
 
@@ -12,9 +13,11 @@ namespace pellex {
 
 // The per-user settings file: an INI file whose section [Setting] holds the
 // keys, every value as text. Other sections, keys, comments and the order of
-// lines are kept on every write. A write replaces the file atomically (a
+// lines are kept on every write, and so are its line ends (CR, LF or CRLF)
+// and a UTF-8 byte-order mark. A write replaces the file atomically (a
 // temporary file in the same folder, flushed, then renamed over it), so a
-// crash leaves the old file or the new one, never a part of one.
+// crash leaves the old file or the new one, never a part of one; the
+// temporary files such a crash leaves are removed by a later write.
 class IniFileStore final : public StoreBackend {
 public:
     // Reads the file; a file that does not exist is an empty store. Throws
@@ -38,7 +41,7 @@ public:
 private:
     std::filesystem::path file_;
     std::string section_;
-    std::vector<std::string> lines_;  // the file as read, without line ends
+    IniText text_;  // the file as last read or written
 };
 
 }  // namespace pellex

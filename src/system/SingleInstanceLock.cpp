@@ -23,7 +23,8 @@ std::filesystem::path AbsoluteEnv(const char* name)
     return value;
 }
 
-// A directory that only this user can write into.
+// A directory that only this user can write into: the runtime directory
+// qualifies only as it is, since the session manages it.
 bool IsPrivateDirectory(const std::filesystem::path& dir)
 {
     struct stat st {};
@@ -60,6 +61,29 @@ std::filesystem::path FallbackDirectory()
     return cache / "PellexSaver";
 }
 
+// Opens dir for use as the lock's folder: a real directory (not a link) of
+// this user, made private when it is not, since anyone who can write into it
+// could replace the lock file and let two copies run. -1 with problem set
+// when it cannot be used.
+int OpenPrivateDirectory(const std::filesystem::path& dir, std::string& problem)
+{
+    const int fd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0) {
+        problem = "cannot open the folder " + dir.string() + ": " + std::strerror(errno);
+        return -1;
+    }
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || st.st_uid != ::geteuid()) {
+        problem = dir.string() + " is not a folder of this user";
+    } else if ((st.st_mode & 0077) != 0 && ::fchmod(fd, 0700) != 0) {
+        problem = "cannot make the folder " + dir.string() + " private: " + std::strerror(errno);
+    } else {
+        return fd;
+    }
+    ::close(fd);
+    return -1;
+}
+
 }  // namespace
 
 std::filesystem::path SingleInstanceLock::LockFilePath()
@@ -80,17 +104,14 @@ SingleInstanceLock::SingleInstanceLock()
     }
     const std::filesystem::path dir = file.parent_path();
     std::error_code ec;
-    if (!std::filesystem::is_directory(dir, ec)) {
-        std::filesystem::create_directories(dir, ec);
-        ::chmod(dir.c_str(), 0700);
-    }
-    if (!IsPrivateDirectory(dir)) {
-        problem_ = dir.string() + " is not a private directory of this user";
-        return;
-    }
-    fd_ = ::open(file.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
+    std::filesystem::create_directories(dir, ec);  // an error shows when the folder is opened
+    const int dirFd = OpenPrivateDirectory(dir, problem_);
+    if (dirFd < 0) return;
+    fd_ = ::openat(dirFd, file.filename().c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
+    const int openErr = errno;
+    ::close(dirFd);
     if (fd_ < 0) {
-        problem_ = "cannot open " + file.string() + ": " + std::strerror(errno);
+        problem_ = "cannot open " + file.string() + ": " + std::strerror(openErr);
         return;
     }
     int rc;

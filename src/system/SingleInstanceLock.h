@@ -6,9 +6,10 @@ namespace pellex {
 
 // One running copy per user. The lock is an flock(2) on a file in the user's
 // private runtime directory ($XDG_RUNTIME_DIR), or, without a usable one, in
-// a private folder of the user's cache directory. The kernel drops the lock
-// when its holder ends in any way, so a crashed or killed copy never blocks
-// the next start, and of two copies started at once exactly one gets it.
+// a folder of the user's cache directory, made private (mode 0700) when it
+// is not; a folder of another user's is never used. The kernel drops the
+// lock when its holder ends in any way, so a crashed or killed copy never
+// blocks the next start, and of two copies started at once exactly one gets it.
 class SingleInstanceLock {
 public:
     enum class State {

@@ -420,11 +420,15 @@ void tst_SettingsDialog::storedTextThatIsNoNumberStillOpens_data()
     QTest::addColumn<QString>("key");
     QTest::addColumn<QString>("text");
     QTest::addColumn<QString>("written");  // what OK then stores: the initial choice
+    QTest::addColumn<QString>("shown");    // the text as the message quotes it
 
-    QTest::newRow("OverDraw not a number") << "OverDraw" << "yes" << "1";
-    QTest::newRow("ChangeAngle beyond 16 bits") << "ChangeAngle" << "40000" << "0";
-    QTest::newRow("DrawMode empty") << "DrawMode" << "" << "1";
-    QTest::newRow("ChangeMode not a number") << "ChangeMode" << "Auto2" << "1";
+    QTest::newRow("OverDraw not a number") << "OverDraw" << "yes" << "1" << "yes";
+    QTest::newRow("ChangeAngle beyond 16 bits") << "ChangeAngle" << "40000" << "0" << "40000";
+    QTest::newRow("DrawMode empty") << "DrawMode" << "" << "1" << "";
+    QTest::newRow("ChangeMode not a number") << "ChangeMode" << "Auto2" << "1" << "Auto2";
+    // Refused unread, and quoted short: the dialog opens at once.
+    QTest::newRow("OverDraw of a million digits")
+        << "OverDraw" << QString(1'000'000, u'1') << "1" << QString(40, u'1') + QChar(0x2026);
 }
 
 void tst_SettingsDialog::storedTextThatIsNoNumberStillOpens()
@@ -432,13 +436,14 @@ void tst_SettingsDialog::storedTextThatIsNoNumberStillOpens()
     QFETCH(QString, key);
     QFETCH(QString, text);
     QFETCH(QString, written);
+    QFETCH(QString, shown);
 
     Fixture f;
     f.backend.Preset(key.toStdString(), text.toStdString());
     SettingsDialog& dialog = f.Open();
     QCOMPARE(dialog.LoadProblems().size(), 1);
     const QString problem = dialog.LoadProblems().first();
-    QVERIFY2(problem.contains(key) && problem.contains('"' + text + '"'), qPrintable(problem));
+    QVERIFY2(problem.contains(key) && problem.contains('"' + shown + '"') && problem.size() < 200, qPrintable(problem));
 
     // Told only when asked to, once the dialog is up.
     QVERIFY(f.messages.isEmpty());

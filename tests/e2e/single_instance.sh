@@ -51,9 +51,10 @@ for round in 1 2 3; do
 done
 pass "of two copies started together exactly one runs"
 
-# Without a usable runtime directory the lock goes to a private folder of the
-# cache directory, and still holds.
+# Without a usable runtime directory the lock goes to a folder of the cache
+# directory, made private if it is not, and still holds.
 chmod 755 "$XDG_RUNTIME_DIR"
+mkdir -p -m 755 "$XDG_CACHE_HOME/PellexSaver"
 start_saver /s
 first=$SAVER_PID
 wait_for_saver_window

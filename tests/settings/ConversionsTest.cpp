@@ -7,11 +7,19 @@
 #include <optional>
 #include <ostream>
 #include <string>
+#include <vector>
 
 #include "settings/Conversions.h"
 
 namespace pellex::test {
 namespace {
+
+// Number text of the longest length converted, and one character more.
+const std::string kLongestNumber = std::string(63, '0') + "7";
+const std::string kLongestNumberInBlanks = "  " + kLongestNumber + "\t";
+const std::string kTooLongNumber = std::string(64, '0') + "7";
+const std::string kLongestFloat = "1." + std::string(62, '0');
+const std::string kTooLongFloat = "1." + std::string(63, '0');
 
 struct Int16Case {
     const char* text;
@@ -56,7 +64,10 @@ INSTANTIATE_TEST_SUITE_P(
         Int16Case{"1,5", std::nullopt}, Int16Case{"inf", std::nullopt}, Int16Case{"nan", std::nullopt},
         Int16Case{"0x10", std::nullopt}, Int16Case{"1e", std::nullopt}, Int16Case{".", std::nullopt},
         Int16Case{"-", std::nullopt}, Int16Case{"1 2", std::nullopt}, Int16Case{"--1", std::nullopt},
-        Int16Case{"1.2.3", std::nullopt}, Int16Case{"7\n", std::nullopt}, Int16Case{"1_000", std::nullopt}));
+        Int16Case{"1.2.3", std::nullopt}, Int16Case{"7\n", std::nullopt}, Int16Case{"1_000", std::nullopt},
+        // Longer text is refused unread, whatever number it would be.
+        Int16Case{kLongestNumber.c_str(), 7}, Int16Case{kLongestNumberInBlanks.c_str(), 7},
+        Int16Case{kTooLongNumber.c_str(), std::nullopt}));
 
 struct FloatCase {
     const char* text;
@@ -92,7 +103,8 @@ INSTANTIATE_TEST_SUITE_P(
         FloatCase{"1e39", std::nullopt}, FloatCase{"-1e39", std::nullopt}, FloatCase{"1e99999", std::nullopt},
         FloatCase{"abc", std::nullopt}, FloatCase{"", std::nullopt}, FloatCase{"2,5", std::nullopt},
         FloatCase{"inf", std::nullopt}, FloatCase{"-infinity", std::nullopt}, FloatCase{"nan", std::nullopt},
-        FloatCase{"0x1p3", std::nullopt}));
+        FloatCase{"0x1p3", std::nullopt}, FloatCase{kLongestFloat.c_str(), 1.0f},
+        FloatCase{kTooLongFloat.c_str(), std::nullopt}));
 
 TEST(SettingConversion, ErrorNamesKeyAndText)
 {
@@ -118,6 +130,42 @@ TEST(SettingConversion, ErrorNamesKeyAndText)
     EXPECT_THROW(SettingToInt16("Number", "32767.5"), SettingConversionError);
     EXPECT_EQ(SettingToInt16("Number", "3.5"), 4);
     EXPECT_EQ(SettingToFloat32("Diameter", "2.5"), 2.5f);
+}
+
+struct QuoteCase {
+    std::string text;
+    std::string quoted;
+};
+
+TEST(SettingConversion, MessagesQuoteAtMostFortyCharacters)
+{
+    const std::string forty(40, '9');
+    const std::string e = "\xC3\xA9";  // é: two bytes, one character
+    std::string fortyE;
+    for (int n = 0; n < 40; ++n) fortyE += e;
+    const std::string ellipsis = "\xE2\x80\xA6";
+    const std::vector<QuoteCase> cases{
+        {"", "\"\""},
+        {"fast", "\"fast\""},
+        {forty, '"' + forty + '"'},
+        {forty + "1", '"' + forty + ellipsis + '"'},
+        {fortyE, '"' + fortyE + '"'},
+        {fortyE + e, '"' + fortyE + ellipsis + '"'},  // cut between characters, never inside one
+        {forty + std::string(10'000'000, '1'), '"' + forty + ellipsis + '"'},
+        // Not UTF-8: stray continuation bytes count at most four to a character.
+        {std::string(1000, '\x80'), '"' + std::string(160, '\x80') + ellipsis + '"'},
+    };
+    for (const QuoteCase& c : cases) EXPECT_EQ(QuotedForMessage(c.text), c.quoted) << c.text.substr(0, 60);
+
+    // A huge stored value keeps the error one short line.
+    try {
+        SettingToInt16("OverDraw", std::string(1'000'000, '1'));
+        FAIL() << "no error";
+    } catch (const SettingConversionError& err) {
+        const std::string what = err.what();
+        EXPECT_LT(what.size(), 150u) << what;
+        EXPECT_NE(what.find('"' + std::string(40, '1') + ellipsis + '"'), std::string::npos) << what;
+    }
 }
 
 // A numeric facet with ',' as the decimal point, as a German locale has.

@@ -1,9 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cstdlib>
+#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <optional>
@@ -13,6 +17,7 @@
 
 #include "settings/IniFileStore.h"
 #include "settings/SettingsStore.h"
+#include "support/EnvGuard.h"
 
 namespace pellex::test {
 namespace {
@@ -159,8 +164,11 @@ TEST_F(IniFileStoreTest, WriteStartsFromTheFileAsItIsNow)
 TEST_F(IniFileStoreTest, InvalidFileIsAnErrorAndIsNeverOverwritten)
 {
     fs::create_directories(file.parent_path());
-    const std::vector<std::string> invalid{"[Setting]\nthis line has no equals sign\n", "[Setting\nSpeed=1\n",
-                                           "[Setting]\n=5\n", std::string("[Setting]\nSpeed=1\0\n", 19)};
+    const std::vector<std::string> invalid{
+        "[Setting]\nthis line has no equals sign\n", "[Setting\nSpeed=1\n", "[Setting]\n=5\n",
+        std::string("[Setting]\nSpeed=1\0\n", 19),
+        // Only a UTF-8 mark at the very start is taken; UTF-16 and a cut mark are not.
+        std::string("\xFF\xFE[\0S\0]\0\n\0", 10), "\xEF\xBB[Setting]\n", "\n\xEF\xBB\xBF[Setting]\n"};
     for (const std::string& bytes : invalid) {
         WriteBytes(file, bytes);
         EXPECT_THROW(IniFileStore{file}, StoreError);
@@ -174,6 +182,46 @@ TEST_F(IniFileStoreTest, InvalidFileIsAnErrorAndIsNeverOverwritten)
     EXPECT_THROW(store.Set("Speed", "2"), StoreError);
     EXPECT_EQ(ReadBytes(file), broken);
     EXPECT_EQ(FilesBeside(), std::vector<std::string>{"PellexSaver.ini"});
+}
+
+// Hand-edited files in the styles common editors write: each reads the same
+// keys, and a write keeps the file's own line ends and byte-order mark.
+struct FileStyle {
+    const char* name;
+    std::string mark;
+    std::string lineEnd;
+};
+
+TEST_F(IniFileStoreTest, ReadsAndKeepsTheFileStyle)
+{
+    const std::string bom = "\xEF\xBB\xBF";
+    const std::vector<FileStyle> styles{{"LF", "", "\n"},           {"CRLF", "", "\r\n"},
+                                        {"CR", "", "\r"},           {"BOM LF", bom, "\n"},
+                                        {"BOM CRLF", bom, "\r\n"}, {"BOM CR", bom, "\r"}};
+    fs::create_directories(file.parent_path());
+    for (const FileStyle& style : styles) {
+        const auto text = [&](const std::vector<std::string>& lines) {
+            std::string bytes = style.mark;
+            for (const auto& line : lines) bytes += line + style.lineEnd;
+            return bytes;
+        };
+        WriteBytes(file, text({"; mine", "[Setting]", "Speed=5", "Rule=Fish"}));
+        IniFileStore store(file);
+        EXPECT_EQ(store.Get("Speed"), "5") << style.name;
+        EXPECT_EQ(store.Get("Rule"), "Fish") << style.name << ": no line end left in the value";
+        store.Set("Speed", "7");
+        store.Set("Number", "3");
+        EXPECT_EQ(ReadBytes(file), text({"; mine", "[Setting]", "Speed=7", "Rule=Fish", "Number=3"})) << style.name;
+    }
+
+    // A last line without its line end, and mixed ends, read as lines too; the
+    // first line end found is the style written.
+    WriteBytes(file, bom + "[Setting]\r\nSpeed=5\nRule=Fish\rNumber=2");
+    IniFileStore store(file);
+    EXPECT_EQ(store.Entries(), (std::vector<std::pair<std::string, std::string>>{
+                                   {"Speed", "5"}, {"Rule", "Fish"}, {"Number", "2"}}));
+    store.Set("Number", "4");
+    EXPECT_EQ(ReadBytes(file), bom + "[Setting]\r\nSpeed=5\r\nRule=Fish\r\nNumber=4\r\n");
 }
 
 TEST_F(IniFileStoreTest, ErrorMessageNamesTheFile)
@@ -260,8 +308,53 @@ TEST_F(IniFileStoreTest, TextThatWouldBreakTheFileIsRefused)
     for (const std::string& text : {std::string("a\nb"), std::string("a\r"), std::string("a\0b", 3)}) {
         EXPECT_THROW(store.Set("Rule", text), StoreError);
     }
+    // Names that would write a line read back as something else, or not at all.
+    for (const char* key : {"", " Rule", "Rule\t", "; Rule", "#Rule", "a=b", "[Rule]", "Ru\nle"}) {
+        EXPECT_THROW(store.Set(key, "1"), StoreError) << '"' << key << '"';
+    }
     EXPECT_EQ(ReadBytes(file), bytes);
     EXPECT_NO_THROW(IniFileStore{file});
+}
+
+// What a write killed before its rename leaves: the next write removes it
+// when it is ours and old, and leaves everything else alone.
+TEST_F(IniFileStoreTest, WriteRemovesStaleTemporariesOfItsOwnOnly)
+{
+    IniFileStore store(file);
+    store.Set("Speed", "1");
+    const fs::path folder = file.parent_path();
+    const auto make = [&](const std::string& name, bool old) {
+        WriteBytes(folder / name, "[Setting]\nSpeed=");
+        if (old) fs::last_write_time(folder / name, fs::file_time_type::clock::now() - std::chrono::minutes(5));
+    };
+    make("PellexSaver.ini.a1B2c3", true);    // stale: removed
+    make("PellexSaver.ini.Zz9Yy8", true);    // stale: removed
+    make("PellexSaver.ini.d4E5f6", false);   // a write under way elsewhere
+    make("PellexSaver.ini.bak", true);       // the user's backup
+    make("PellexSaver.ini.abcdefg", true);   // not the temporaries' name
+    make("Other.ini.a1B2c3", true);          // another file's
+    make("PellexSaver.ini.g7H8i9", true);    // someone else's, when the test can make one
+    const bool otherOwner = ::geteuid() == 0;
+    if (otherOwner) {
+        ASSERT_EQ(::chown((folder / "PellexSaver.ini.g7H8i9").c_str(), 65534, 65534), 0);
+    }
+    fs::create_directory(folder / "PellexSaver.ini.j0K1l2");  // not a file
+    fs::create_symlink(folder / "PellexSaver.ini.bak", folder / "PellexSaver.ini.m3N4o5");  // not a file
+    const timespec old[2] = {{0, UTIME_OMIT}, {std::time(nullptr) - 300, 0}};
+    for (const char* name : {"PellexSaver.ini.j0K1l2", "PellexSaver.ini.m3N4o5"}) {
+        ASSERT_EQ(::utimensat(AT_FDCWD, (folder / name).c_str(), old, AT_SYMLINK_NOFOLLOW), 0) << name;
+    }
+
+    store.Set("Speed", "2");
+    std::vector<std::string> left = FilesBeside();
+    std::sort(left.begin(), left.end());
+    std::vector<std::string> expected{"Other.ini.a1B2c3",        "PellexSaver.ini",        "PellexSaver.ini.abcdefg",
+                                      "PellexSaver.ini.bak",     "PellexSaver.ini.d4E5f6", "PellexSaver.ini.j0K1l2",
+                                      "PellexSaver.ini.m3N4o5"};
+    if (otherOwner) expected.push_back("PellexSaver.ini.g7H8i9");
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(left, expected);
+    EXPECT_EQ(ReadBytes(file), "[Setting]\nSpeed=2\n");
 }
 
 TEST_F(IniFileStoreTest, FollowsASymlinkedFile)
@@ -287,26 +380,6 @@ TEST_F(IniFileStoreTest, WriteKeepsTheFileMode)
     EXPECT_EQ(fs::status(file).permissions() & fs::perms::all,
               fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
 }
-
-// Sets or unsets an environment variable for one scope.
-class EnvGuard {
-public:
-    EnvGuard(const char* name, const char* value) : name_(name)
-    {
-        if (const char* old = std::getenv(name)) old_ = old;
-        if (value) ::setenv(name, value, 1);
-        else ::unsetenv(name);
-    }
-    ~EnvGuard()
-    {
-        if (old_) ::setenv(name_, old_->c_str(), 1);
-        else ::unsetenv(name_);
-    }
-
-private:
-    const char* name_;
-    std::optional<std::string> old_;
-};
 
 TEST(IniFileStoreDefaultPath, FollowsXdgConfigHomeThenHome)
 {

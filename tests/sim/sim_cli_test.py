@@ -161,6 +161,7 @@ class Errors(unittest.TestCase):
         self.assertIn(names, proc.stderr)
         self.assertEqual(proc.stdout, "")
         self.assertEqual(len(proc.stderr.strip().splitlines()), 1)
+        self.assertLess(len(proc.stderr), 300, "a long value is quoted short")
 
     def test_usage_errors_name_the_option(self):
         with tempfile.TemporaryDirectory() as tmp:
@@ -176,6 +177,9 @@ class Errors(unittest.TestCase):
             too_big = os.path.join(tmp, "big.json")
             with open(too_big, "w") as f:
                 json.dump({"Speed": 40000}, f)
+            long_name = os.path.join(tmp, "long.json")
+            with open(long_name, "w") as f:
+                json.dump({"Colour" * 10000: 1}, f)
             not_ini = os.path.join(tmp, "not.ini")
             with open(not_ini, "w") as f:
                 f.write("this is not\nan ini file\n")
@@ -200,6 +204,12 @@ class Errors(unittest.TestCase):
                 (["--load-state", unknown], "Colour"),
                 (["--load-state", short], "PosX"),
                 (["--load-state", too_big], "Speed"),
+                # Huge values are quoted by their first 40 characters.
+                (["--screen", "1920x" + "3" * 100000], "--screen"),
+                (["--ticks", "9" * 100000], "--ticks"),
+                (["--set", "Speed" * 20000], "--set"),
+                (["--frobnicate" * 8000], "--frobnicate"),
+                (["--load-state", long_name], "ColourColour"),
             ]
             for args, names in cases:
                 with self.subTest(args=args):
@@ -215,12 +225,15 @@ class Errors(unittest.TestCase):
             self.assertEqual(read_bytes(old), b"keep\n")
 
     def test_setting_that_does_not_convert_exits_1_naming_key_and_text(self):
-        for key, text in (("Speed", "fast"), ("Diameter", "1e99"), ("Number", "40000")):
+        long_number = "1" * 100000  # refused unread, quoted by its first 40 digits
+        for key, text, shown in (("Speed", "fast", "fast"), ("Diameter", "1e99", "1e99"), ("Number", "40000", "40000"),
+                                 ("OverDraw", long_number, "1" * 40 + "\u2026")):
             with self.subTest(key=key):
                 proc = run(*BASE, "--set", f"{key}={text}", "--trace", "-", check=False)
                 self.assertEqual(proc.returncode, 1)
                 self.assertIn(f'"{key}"', proc.stderr)
-                self.assertIn(f'"{text}"', proc.stderr)
+                self.assertIn(f'"{shown}"', proc.stderr)
+                self.assertLess(len(proc.stderr), 200)
                 self.assertEqual(proc.stdout, "")
 
     def test_help_lists_every_option(self):

@@ -73,10 +73,7 @@ InputWatcher::InputWatcher(xcb_connection_t* connection, std::uint32_t root, std
 InputWatcher::~InputWatcher()
 {
     const std::uint64_t one = 1;
-    if (::write(wakeFd_, &one, sizeof one) < 0) {
-        // Cannot happen for an eventfd far from its limit; the thread would
-        // still end with the connection below.
-    }
+    (void)!::write(wakeFd_, &one, sizeof one);  // an eventfd far from its limit takes it
     thread_.join();
     ::close(wakeFd_);
     xcb_disconnect(connection_);

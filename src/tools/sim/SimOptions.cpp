@@ -2,6 +2,8 @@
 
 #include <charconv>
 
+#include "settings/Conversions.h"
+
 namespace pellex::sim {
 
 namespace {
@@ -17,8 +19,8 @@ std::int64_t WholeNumber(const std::string& option, const std::string& text, std
     const char* last = text.data() + text.size();
     const auto [end, ec] = std::from_chars(text.data(), last, value);
     if (text.empty() || end != last || ec != std::errc{} || value < lo || value > hi) {
-        Bad(option, "expects a whole number from " + std::to_string(lo) + " to " + std::to_string(hi) + ", got \"" +
-                        text + "\"");
+        Bad(option, "expects a whole number from " + std::to_string(lo) + " to " + std::to_string(hi) + ", got " +
+                        QuotedForMessage(text));
     }
     return value;
 }
@@ -26,11 +28,11 @@ std::int64_t WholeNumber(const std::string& option, const std::string& text, std
 void ParseScreen(const std::string& text, SimOptions& o)
 {
     const std::size_t x = text.find('x');
-    if (x == std::string::npos) Bad("--screen", "expects WIDTHxHEIGHT, e.g. 1920x1080, got \"" + text + "\"");
+    if (x == std::string::npos) Bad("--screen", "expects WIDTHxHEIGHT, e.g. 1920x1080, got " + QuotedForMessage(text));
     o.screenW = static_cast<int>(WholeNumber("--screen", text.substr(0, x), 1, 32767));
     o.screenH = static_cast<int>(WholeNumber("--screen", text.substr(x + 1), 1, 32767));
     if (static_cast<std::int64_t>(o.screenW) * o.screenH > kMaxScreenPixels) {
-        Bad("--screen", "\"" + text + "\" is larger than " + std::to_string(kMaxScreenPixels) + " pixels");
+        Bad("--screen", QuotedForMessage(text) + " is larger than " + std::to_string(kMaxScreenPixels) + " pixels");
     }
 }
 
@@ -77,7 +79,7 @@ SimOptions ParseSimOptions(const std::vector<std::string>& args)
         } else if (option == "--set") {
             const std::string& kv = value();
             const std::size_t eq = kv.find('=');
-            if (eq == std::string::npos || eq == 0) Bad("--set", "expects KEY=VALUE, got \"" + kv + "\"");
+            if (eq == std::string::npos || eq == 0) Bad("--set", "expects KEY=VALUE, got " + QuotedForMessage(kv));
             o.sets.emplace_back(kv.substr(0, eq), kv.substr(eq + 1));
         } else if (option == "--screen") {
             ParseScreen(value(), o);
@@ -103,7 +105,7 @@ SimOptions ParseSimOptions(const std::vector<std::string>& args)
             o.help = true;
             return o;
         } else {
-            Bad(option, "unknown option");
+            throw UsageError(QuotedForMessage(option) + ": unknown option");
         }
     }
     return o;

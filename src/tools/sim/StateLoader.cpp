@@ -4,6 +4,7 @@
 #include <cmath>
 #include <limits>
 
+#include "settings/Conversions.h"
 #include "tools/sim/StateFields.h"
 
 namespace pellex::sim {
@@ -95,7 +96,7 @@ void ApplyLoadState(const JsonValue& object, SaverState& s)
     SaverState state = s;
     for (const auto& [name, value] : object.members) {
         const StateField* f = FindField(name);
-        if (!f) throw LoadStateError("--load-state: unknown field \"" + name + "\"");
+        if (!f) throw LoadStateError("--load-state: unknown field " + QuotedForMessage(name));
         Apply(*f, name, value, state);
     }
     s = state;
