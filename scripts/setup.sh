@@ -11,6 +11,7 @@ packages=(
   xvfb openbox xdotool x11-utils x11-apps x11-xserver-utils imagemagick
   fonts-ipafont-gothic fonts-dejavu-core python3 libxfixes3 libwebp-dev
   clang libclang-rt-14-dev
+  dpkg-dev file lintian desktop-file-utils appstream libxml2-utils man-db
 )
 
 missing=()

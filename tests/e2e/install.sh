@@ -1,17 +1,37 @@
 #!/usr/bin/env bash
-# `cmake --install` puts both programs in bin/ and the settings entry in
-# share/applications/, and the entry starts the settings dialog.
+# `cmake --install` at any prefix lays out both programs, the settings entry,
+# the hack link and descriptions the screen-saver daemons look for, the
+# manual pages, icon and AppStream entry; the programs carry no run path and
+# the hack link reaches the program wherever the tree is put.
 set -euo pipefail
 : "${PELLEX_BIN_DIR:?PELLEX_BIN_DIR must name the build directory}"
-prefix=$(mktemp -d)
-trap 'rm -rf "$prefix"' EXIT
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+fail() { echo "FAIL: $*" >&2; exit 1; }
 
+prefix="$work/prefix"
 cmake --install "$PELLEX_BIN_DIR" --prefix "$prefix" >/dev/null
 for program in pellexsaver pellexsaver-sim; do
-    [ -x "$prefix/bin/$program" ] || { echo "FAIL: bin/$program not installed" >&2; exit 1; }
+    [ -x "$prefix/bin/$program" ] || fail "bin/$program not installed"
+    ! readelf -d "$prefix/bin/$program" | grep -qE 'RPATH|RUNPATH' || fail "bin/$program keeps a run path"
 done
-entry="$prefix/share/applications/pellexsaver-settings.desktop"
-[ -f "$entry" ] || { echo "FAIL: no desktop entry" >&2; exit 1; }
-grep -qx 'Exec=pellexsaver /c' "$entry" || { echo "FAIL: the entry does not open the settings" >&2; exit 1; }
-grep -qx 'Type=Application' "$entry" || { echo "FAIL: the entry is not an application" >&2; exit 1; }
-echo "ok: programs in bin/, settings entry in share/applications/"
+for file in \
+    share/applications/io.github.pellexsaver.PellexSaver.desktop \
+    share/applications/screensavers/pellexsaver.desktop \
+    share/xscreensaver/config/pellexsaver.xml \
+    share/man/man6/pellexsaver.6.gz share/man/man6/pellexsaver-sim.6.gz \
+    share/icons/hicolor/scalable/apps/pellexsaver.svg \
+    share/metainfo/io.github.pellexsaver.PellexSaver.metainfo.xml; do
+    [ -f "$prefix/$file" ] || fail "$file not installed"
+done
+entry="$prefix/share/applications/io.github.pellexsaver.PellexSaver.desktop"
+grep -qx 'Exec=pellexsaver /c' "$entry" || fail "the settings entry does not open the settings"
+grep -qx 'Type=Application' "$entry" || fail "the settings entry is not an application"
+
+# The link is relative: it still reaches the program after the whole tree moves.
+link="libexec/xscreensaver/pellexsaver"
+[ -L "$prefix/$link" ] || fail "$link is not a link"
+mv "$prefix" "$work/moved"
+[ "$(readlink -f "$work/moved/$link")" = "$(readlink -f "$work/moved/bin/pellexsaver")" ] ||
+    fail "$link does not reach bin/pellexsaver once the tree has moved"
+echo "ok: programs, entries, hack link, manual pages, icon and metainfo in place"
