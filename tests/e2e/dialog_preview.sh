@@ -1,10 +1,12 @@
 #!/usr/bin/env bash
 # Preview from the settings dialog: edit two entries, choose Preview, see the
-# saver run with them over the whole screen, press a key, and find the
-# dialog back with the entries as they were and the settings file untouched.
+# saver run with them on both monitors, press a key, and find the dialog
+# back with the entries as they were and the settings file untouched.
 source "$(dirname "$0")/x11_session.bash"
 
-start_x 1024x768
+start_x 2048x768
+xrandr --setmonitor LEFT 1024/271x768/203+0+0 screen >/dev/null
+xrandr --setmonitor RIGHT 1024/271x768/203+1024+0 none >/dev/null
 write_store Init=Initialized LineWidth=3 Diameter=40 Speed=20 Number=3 Rule=Chase DrawMode=1 ChangeMode=3 \
     RStep=3 GStep=5 BStep=7 OverDraw=0 ChangeAngle=0
 cp "$STORE" "$WORK/store.before"
@@ -52,17 +54,18 @@ preview_x=$(menu_item_x)
 ((preview_x > 0)) || fail "no second entry on the menu bar"
 xdotool mousemove --sync --window "$dialog" "$preview_x" $((top / 2)) click 1
 
-# The saver covers the screen on white, and moves.
+# The saver covers both monitors on white, and moves.
 covered_in_white() {
     screenshot "$WORK/preview.ppm"
-    (($(screen_stat "$WORK/preview.ppm" white) > SCREEN_W * SCREEN_H / 2))
+    (($(screen_stat "$WORK/preview.ppm" white 0 0 1024 768) > 1024 * 768 / 2)) &&
+        (($(screen_stat "$WORK/preview.ppm" white 1024 0 1024 768) > 1024 * 768 / 2))
 }
-wait_until 10 covered_in_white || fail "Preview did not cover the screen in white (stderr: $(cat "$WORK/saver.err"))"
+wait_until 10 covered_in_white || fail "Preview did not cover both monitors in white (stderr: $(cat "$WORK/saver.err"))"
 sleep 0.5
 screenshot "$WORK/preview2.ppm"
 moved=$(python3 "$E2E_DIR/screen.py" diff "$WORK/preview.ppm" "$WORK/preview2.ppm")
 ((moved > 0)) || fail "the preview does not move"
-pass "Preview runs the saver on white over the whole screen"
+pass "Preview runs the saver on white over both monitors"
 
 # A key ends the preview, not the program; nothing reached the dialog's boxes.
 xdotool key 5
