@@ -5,8 +5,11 @@ include(GNUInstallDirs)
 # The programs find Qt in the system's library folders. The run path that
 # qt_standard_project_setup() would bake in names folders we never install
 # into, and Debian refuses run paths in packaged binaries.
-set_target_properties(pellexsaver pellexsaver-sim PROPERTIES INSTALL_RPATH "")
+set_target_properties(pellexsaver pellexsaver-sim pellex_dialog PROPERTIES INSTALL_RPATH "")
 install(TARGETS pellexsaver pellexsaver-sim RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+# The settings dialog's library, private to the program, which loads it from
+# there for /c only.
+install(TARGETS pellex_dialog LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR}/pellexsaver NAMELINK_SKIP)
 
 set(PELLEX_APP_ID io.github.pellexsaver.PellexSaver)
 install(FILES data/${PELLEX_APP_ID}.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)

@@ -50,6 +50,12 @@ SaverSession::~SaverSession()
 
 void SaverSession::Start()
 {
+    // Watching first: a key pressed as soon as a window shows must count,
+    // also before the grabs hold.
+    watcher_ = InputWatcher::Start({
+        .keyPressed = [this] { RequestEnd(); },
+        .pointerMoved = [this](int x, int y) { MouseMoved(static_cast<float>(x), static_cast<float>(y)); },
+    });
     QScreen* primary = QGuiApplication::primaryScreen();
     Cover(primary, Mt19937Random::ClockSeed());
     for (QScreen* screen : QGuiApplication::screens()) {
@@ -62,11 +68,6 @@ void SaverSession::Start()
     });
     connect(qGuiApp, &QGuiApplication::screenRemoved, this, &SaverSession::Uncover);
     timer_.Start();
-
-    watcher_ = InputWatcher::Start({
-        .keyPressed = [this] { RequestEnd(); },
-        .pointerMoved = [this](int x, int y) { MouseMoved(static_cast<float>(x), static_cast<float>(y)); },
-    });
     grabRetry_.start();
     TryGrabInput();
 }

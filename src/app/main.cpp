@@ -1,11 +1,10 @@
 #include <cstdio>
 
-#include <QApplication>
+#include <QGuiApplication>
 
 #include "app/CommandLine.h"
-#include "app/PreviewMode.h"
 #include "app/SaverMode.h"
-#include "dialog/ShowSettingsDialog.h"
+#include "app/SettingsLauncher.h"
 #include "system/SingleInstanceLock.h"
 
 int main(int argc, char** argv)
@@ -21,19 +20,17 @@ int main(int argc, char** argv)
 
     const pellex::Mode mode = pellex::ModeOf(argumentText);
     if (mode == pellex::Mode::Nothing) return 0;
+    // The dialog's library brings the Widgets module and its own application.
+    if (mode == pellex::Mode::Settings) return pellex::RunSettings(argv[0]);
 
     // The saver's loop wakes 64 times a second to tick; Qt's own UNIX event
     // dispatcher does that for less than the GLib one, and the saver needs
     // nothing from GLib. Read when the application object is built.
-    if (mode == pellex::Mode::Saver) qputenv("QT_NO_GLIB", "1");
+    qputenv("QT_NO_GLIB", "1");
 
     // Qt gets the program's name only: the whole argument text is ours.
     int qtArgc = 1;
     char* qtArgv[] = {argv[0], nullptr};
-    QApplication app(qtArgc, qtArgv);
-    if (mode == pellex::Mode::Settings) {
-        pellex::ShowSettingsDialog(pellex::RunPreview);
-        return 0;
-    }
+    QGuiApplication app(qtArgc, qtArgv);
     return pellex::RunSaver();
 }

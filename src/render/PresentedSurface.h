@@ -1,4 +1,6 @@
 #pragma once
+#include <cstdint>
+
 #include "render/RasterSurface.h"
 #include "render/DirtyTiles.h"
 
@@ -6,10 +8,14 @@ namespace pellex {
 
 // The surface the engine draws on in the saver: the raster surface, with each
 // outline's changed pixels noted at once, so that the window repaints the
-// tiles the outlines touched rather than their common bounding box.
+// tiles the outlines touched rather than their common bounding box. Given
+// `memory`, it draws there (see RasterSurface).
 class PresentedSurface final : public Surface {
 public:
-    PresentedSurface(int width, int height) : raster_(width, height), tiles_(width, height) {}
+    PresentedSurface(int width, int height, std::uint32_t* memory = nullptr)
+        : raster_(width, height, memory), tiles_(width, height)
+    {
+    }
 
     void DrawCircleOutline(float x, float y, float radius, Color color, const DrawStyle& style) override
     {

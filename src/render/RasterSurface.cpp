@@ -5,11 +5,13 @@
 
 namespace pellex {
 
-RasterSurface::RasterSurface(int width, int height)
+RasterSurface::RasterSurface(int width, int height, std::uint32_t* memory)
     : width_(std::max(width, 0)),
       height_(std::max(height, 0)),
-      pixels_(static_cast<std::size_t>(width_) * static_cast<std::size_t>(height_), ToPixel(kBlack))
+      owned_(memory != nullptr ? 0 : static_cast<std::size_t>(width_) * static_cast<std::size_t>(height_)),
+      pixels_(memory != nullptr ? memory : owned_.data())
 {
+    std::fill_n(pixels_, static_cast<std::size_t>(width_) * static_cast<std::size_t>(height_), ToPixel(kBlack));
 }
 
 std::uint32_t RasterSurface::ToPixel(Color color)
@@ -48,7 +50,7 @@ void RasterSurface::Clear(Color backColor)
         const std::uint32_t pixel = ToPixel(backColor);
         const std::size_t stride = static_cast<std::size_t>(width_);
         for (int y = fill.top; y < fill.bottom; ++y) {
-            std::uint32_t* row = pixels_.data() + y * stride;
+            std::uint32_t* row = pixels_ + y * stride;
             std::fill(row + fill.left, row + fill.right, pixel);
         }
     }
@@ -61,7 +63,7 @@ void RasterSurface::Clear(Color backColor)
 void RasterSurface::DrawCircleOutline(float x, float y, float radius, Color color, const DrawStyle& style)
 {
     const RingPen pen{ToPixel(color), style.PenWidth, style.Rop == RasterOp::MergePenNot};
-    const PixelRect drawn = rings_.Draw(PixelFrame{pixels_.data(), width_, height_}, x, y, radius, pen);
+    const PixelRect drawn = rings_.Draw(PixelFrame{pixels_, width_, height_}, x, y, radius, pen);
     dirty_.Unite(drawn);
     drawnSinceClear_.Unite(drawn);
 }

@@ -16,14 +16,24 @@ namespace pellex {
 // drawn since the clear before, unless the background colour changed.
 class RasterSurface : public Surface {
 public:
-    RasterSurface(int width, int height);
+    // Draws into `memory`, width x height pixels row after row, when given:
+    // the buffer a display reads, so that nothing copies the frame. The
+    // caller keeps it for the surface's lifetime and writes nothing into it
+    // (a clear fills only what was drawn). Otherwise draws into its own.
+    // Either way the surface starts black.
+    RasterSurface(int width, int height, std::uint32_t* memory = nullptr);
+    // A copy would draw into the original's pixels.
+    RasterSurface(const RasterSurface&) = delete;
+    RasterSurface& operator=(const RasterSurface&) = delete;
+    RasterSurface(RasterSurface&&) = default;
+    RasterSurface& operator=(RasterSurface&&) = default;
 
     void DrawCircleOutline(float x, float y, float radius, Color color, const DrawStyle& style) override;
     void Clear(Color backColor) override;
 
     int Width() const { return width_; }
     int Height() const { return height_; }
-    const std::uint32_t* Pixels() const { return pixels_.data(); }
+    const std::uint32_t* Pixels() const { return pixels_; }
     // The pixel as a colour red + 256 * green + 65536 * blue.
     Color PixelAt(int x, int y) const;
 
@@ -41,7 +51,8 @@ public:
 private:
     int width_;
     int height_;
-    std::vector<std::uint32_t> pixels_;
+    std::vector<std::uint32_t> owned_;  // empty when drawing into the caller's memory
+    std::uint32_t* pixels_;
     RingRaster rings_;
     PixelRect dirty_;
     // What was drawn since the last clear, and that clear's colour: outside

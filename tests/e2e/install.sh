@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# `cmake --install` at any prefix lays out both programs, the settings entry,
+# `cmake --install` at any prefix lays out both programs, the settings
+# dialog's library (which the installed program opens), the settings entry,
 # the hack link and descriptions the screen-saver daemons look for, the
 # manual pages, icon and AppStream entry; the programs carry no run path and
 # the hack link reaches the program wherever the tree is put.
@@ -28,10 +29,20 @@ entry="$prefix/share/applications/io.github.pellexsaver.PellexSaver.desktop"
 grep -qx 'Exec=pellexsaver /c' "$entry" || fail "the settings entry does not open the settings"
 grep -qx 'Type=Application' "$entry" || fail "the settings entry is not an application"
 
+# The dialog's library goes to the program's private folder, where the
+# installed program finds it: the dialog waits for the user, so still running
+# after a while means it opened.
+[ -n "$(find "$prefix" -path '*/pellexsaver/libpellexsaver-dialog.so')" ] || fail "the dialog library is not installed"
+mkdir -m 700 "$work/run"
+status=0
+HOME="$work" XDG_CONFIG_HOME="$work/config" XDG_RUNTIME_DIR="$work/run" QT_QPA_PLATFORM=offscreen \
+    timeout 5 "$prefix/bin/pellexsaver" /c >/dev/null 2>"$work/dialog.err" || status=$?
+[ "$status" = 124 ] || fail "the installed dialog ended with $status: $(cat "$work/dialog.err")"
+
 # The link is relative: it still reaches the program after the whole tree moves.
 link="libexec/xscreensaver/pellexsaver"
 [ -L "$prefix/$link" ] || fail "$link is not a link"
 mv "$prefix" "$work/moved"
 [ "$(readlink -f "$work/moved/$link")" = "$(readlink -f "$work/moved/bin/pellexsaver")" ] ||
     fail "$link does not reach bin/pellexsaver once the tree has moved"
-echo "ok: programs, entries, hack link, manual pages, icon and metainfo in place"
+echo "ok: programs, the dialog's library, entries, hack link, manual pages, icon and metainfo in place"

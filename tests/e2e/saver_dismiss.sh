@@ -16,8 +16,13 @@ ends_within_a_second() {
     shift
     "$@"
     t0=$EPOCHREALTIME
-    wait_exit "$SAVER_PID" 3
+    # The shell's own wait sees the end at once; a watchdog bounds it.
+    (sleep 3 && kill "$SAVER_PID" 2>/dev/null) &
+    local watchdog=$!
+    EXIT_STATUS=0
+    wait "$SAVER_PID" || EXIT_STATUS=$?
     elapsed_ms=$(((${EPOCHREALTIME/./} - ${t0/./}) / 1000))
+    kill "$watchdog" 2>/dev/null || true
     [ "$EXIT_STATUS" = 0 ] || fail "$what ended the saver with status $EXIT_STATUS"
     ((elapsed_ms < 1000)) || fail "$what ended the saver after $elapsed_ms ms"
     pass "$what ends the saver in $elapsed_ms ms"

@@ -83,8 +83,13 @@ start_saver() {
 # The saver's visible window of the given process (default: the last started).
 saver_window() { xdotool search --onlyvisible --pid "${1:-$SAVER_PID}" 2>/dev/null | head -n 1 | grep .; }
 
+# The standalone saver takes the keyboard once its window is up; a key sent
+# before that goes elsewhere, so tests that press keys wait for the grab.
+keyboard_grabbed() { python3 "$E2E_DIR/keyboard_grabbed.py"; }
+
 wait_for_saver_window() {
     wait_until "${1:-10}" saver_window || fail "no saver window appeared (stderr: $(cat "$WORK/saver.err"))"
+    wait_until "${1:-10}" keyboard_grabbed || fail "the saver did not take the keyboard"
 }
 
 running() { kill -0 "$1" 2>/dev/null; }

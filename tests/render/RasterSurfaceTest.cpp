@@ -303,6 +303,36 @@ TEST(RasterSurface, DirtyRectCoversEveryChangedPixel)
     }
 }
 
+// A display's buffer handed in from outside: every pixel lands there, exactly
+// as in a surface's own buffer, and nothing is written around it.
+TEST(RasterSurface, DrawsIntoTheCallersMemory)
+{
+    constexpr int W = 71, H = 43, kGuard = 16;
+    constexpr std::uint32_t kGuardPixel = 0x5A5A5A5Au;
+    std::vector<std::uint32_t> memory(W * H + 2 * kGuard, kGuardPixel);
+    StyledRaster outside(W, H, memory.data() + kGuard), own(W, H);
+    EXPECT_EQ(outside.Pixels(), memory.data() + kGuard);
+    EXPECT_EQ(CountDifferences(outside, RasterSurface::ToPixel(kBlack)), 0) << "starts black as its own buffer does";
+    const std::vector<Circle> circles = RandomCircles(200, W, H, 31);
+    for (std::size_t n = 0; n < circles.size(); ++n) {
+        const Circle& c = circles[n];
+        for (StyledRaster* s : {&outside, &own}) {
+            if (n == 100) {
+                s->SetBackColor(0x336699);
+                s->Clear();
+            }
+            s->SetPenWidth(static_cast<std::int16_t>(c.pen));
+            s->SetRasterOp(n % 2 ? kRopCopyPen : kRopMergePenNot);
+            s->DrawCircleOutline(c.x, c.y, c.r, static_cast<Color>(n * 0x1F3D5B));
+        }
+    }
+    ASSERT_EQ(std::memcmp(outside.Pixels(), own.Pixels(), sizeof(std::uint32_t) * W * H), 0);
+    for (int k = 0; k < kGuard; ++k) {
+        ASSERT_EQ(memory[k], kGuardPixel);
+        ASSERT_EQ(memory[kGuard + W * H + k], kGuardPixel);
+    }
+}
+
 // The rasteriser keeps the rows of recent rings for rings of the same size
 // and the same place within a pixel. Each ring drawn on a surface that has
 // drawn many others must get exactly the pixels a fresh surface gives it: the

@@ -4,11 +4,11 @@
 #include <cmath>
 #include <cstdlib>
 
-#include <QGuiApplication>
+#include <QBackingStore>
 #include <QExposeEvent>
+#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QMouseEvent>
-#include <QPaintEvent>
 #include <QPainter>
 #include <QRegion>
 #include <QScreen>
@@ -56,9 +56,9 @@ QRect SaverWindow::DevicePixelsOf(const QScreen* screen)
     return pixels;
 }
 
-SaverWindow::Animation::Animation(QSize size, std::unique_ptr<RandomSource> random, const Settings& settings,
-                                  const std::atomic<bool>& stop)
-    : surface(size.width(), size.height()),
+SaverWindow::Animation::Animation(QSize size, std::uint32_t* memory, std::unique_ptr<RandomSource> random,
+                                  const Settings& settings, const std::atomic<bool>& stop)
+    : surface(size.width(), size.height(), memory),
       driver(surface, std::move(random)),
       image(reinterpret_cast<const uchar*>(surface.Raster().Pixels()), surface.Raster().Width(),
             surface.Raster().Height(), qsizetype{surface.Raster().Width()} * 4, QImage::Format_RGB32)
@@ -69,24 +69,36 @@ SaverWindow::Animation::Animation(QSize size, std::unique_ptr<RandomSource> rand
 
 SaverWindow::SaverWindow(QScreen* screen, const QRect& pixels, const Settings& settings,
                          std::unique_ptr<RandomSource> random, const std::atomic<bool>& stop)
-    : settings_(settings),
-      stop_(stop),
-      pixels_(pixels),
-      animation_(std::make_unique<Animation>(pixels.size(), std::move(random), settings, stop))
+    : settings_(settings), stop_(stop), pixels_(pixels)
 {
     setScreen(screen);
+    setSurfaceType(QSurface::RasterSurface);
     // Unmanaged, so that no window manager can put a panel above it or give
     // it a frame or a task-bar entry.
     setFlags(Qt::Tool | Qt::FramelessWindowHint | Qt::X11BypassWindowManagerHint | Qt::WindowStaysOnTopHint);
+    // The X window exists, unmapped and at its place, before the presenter
+    // and its shared memory, which the animation draws into from the first
+    // pixel on.
+    setGeometry(screen->geometry());
+    create();
+    MoveNativeWindow();
+    StartAnimation(std::move(random));
+}
+
+SaverWindow::~SaverWindow() = default;
+
+void SaverWindow::StartAnimation(std::unique_ptr<RandomSource> random)
+{
+    animation_.reset();
+    presenter_ = X11Presenter::Create(*this, pixels_.size());
+    std::uint32_t* memory =
+        presenter_ != nullptr ? presenter_->SharedPixels(pixels_.width(), pixels_.height()) : nullptr;
+    animation_ = std::make_unique<Animation>(pixels_.size(), memory, std::move(random), settings_, stop_);
     animation_->image.setDevicePixelRatio(devicePixelRatio());
 }
 
 bool SaverWindow::PlaceTopmost(std::string& problem)
 {
-    setGeometry(screen()->geometry());
-    create();
-    MoveNativeWindow();
-    presenter_ = X11Presenter::Create(*this, pixels_.size());
     // Qt's own painting serves TrueColor of 15 bits and more; below that it
     // paints nothing, and a black screen that never ends would be worse.
     if (presenter_ == nullptr && screen()->depth() < 15) {
@@ -120,15 +132,11 @@ void SaverWindow::Cover(const QRect& pixels, std::unique_ptr<RandomSource> rando
 {
     const bool resized = pixels.size() != pixels_.size();
     pixels_ = pixels;
-    if (resized) {
-        presenter_.reset();
-        animation_ = std::make_unique<Animation>(pixels.size(), std::move(random), settings_, stop_);
-        animation_->image.setDevicePixelRatio(devicePixelRatio());
-    }
     setGeometry(screen()->geometry());
     MoveNativeWindow();
     if (resized) {
-        presenter_ = X11Presenter::Create(*this, pixels_.size());
+        backingStore_.reset();
+        StartAnimation(std::move(random));
         Present();
     }
 }
@@ -152,44 +160,48 @@ void SaverWindow::RunStep()
 
 void SaverWindow::Present()
 {
-    PresentedSurface& surface = animation_->surface;
-    surface.Changes().TakeInto(changed_);
-    if (changed_.empty()) return;
-    if (presenter_ && isExposed()) {
-        presenter_->Put(surface.Raster(), changed_);
-        ++framesPresented_;
-        return;
-    }
-    // Through Qt's backing store; also what repaints the window when exposed.
-    const qreal dpr = devicePixelRatio();
-    QRegion region;
-    for (const PixelRect& r : changed_) {
-        region += QRectF(r.left / dpr, r.top / dpr, r.Width() / dpr, r.Height() / dpr).toAlignedRect();
-    }
-    update(region);
-}
-
-void SaverWindow::paintEvent(QPaintEvent* event)
-{
-    const qreal dpr = devicePixelRatio();
-    QPainter painter(this);
-    painter.setCompositionMode(QPainter::CompositionMode_Source);
-    for (const QRect& r : event->region()) {
-        const QRectF source(QPointF(r.topLeft()) * dpr, QSizeF(r.size()) * dpr);
-        painter.drawImage(QRectF(r), animation_->image, source);
+    animation_->surface.Changes().TakeInto(changed_);
+    // Hidden, nothing shows; the expose that shows the window repaints it all.
+    if (changed_.empty() || !isExposed()) return;
+    if (presenter_) {
+        presenter_->Put(animation_->surface.Raster(), changed_);
+    } else {
+        PaintThroughQt(changed_);
     }
     ++framesPresented_;
 }
 
-void SaverWindow::exposeEvent(QExposeEvent* event)
+void SaverWindow::exposeEvent(QExposeEvent*)
 {
-    QRasterWindow::exposeEvent(event);
-    // Qt repaints the scaled size, which may fall a pixel short of the
-    // window's; the presenter puts all of it.
-    if (presenter_ && isExposed()) {
-        const auto& raster = animation_->surface.Raster();
-        presenter_->Put(raster, {PixelRect::FromSize(0, 0, raster.Width(), raster.Height())});
+    if (!isExposed()) return;
+    const std::vector<PixelRect> whole{PixelRect::FromSize(0, 0, pixels_.width(), pixels_.height())};
+    if (presenter_) {
+        presenter_->Put(animation_->surface.Raster(), whole);
+    } else {
+        PaintThroughQt(whole);
     }
+}
+
+void SaverWindow::PaintThroughQt(const std::vector<PixelRect>& rects)
+{
+    const qreal dpr = devicePixelRatio();
+    if (!backingStore_) backingStore_ = std::make_unique<QBackingStore>(this);
+    if (backingStore_->size() != size()) backingStore_->resize(size());
+    QRegion region;
+    for (const PixelRect& r : rects) {
+        region += QRectF(r.left / dpr, r.top / dpr, r.Width() / dpr, r.Height() / dpr).toAlignedRect();
+    }
+    backingStore_->beginPaint(region);
+    {
+        QPainter painter(backingStore_->paintDevice());
+        painter.setCompositionMode(QPainter::CompositionMode_Source);
+        for (const QRect& r : region) {
+            const QRectF source(QPointF(r.topLeft()) * dpr, QSizeF(r.size()) * dpr);
+            painter.drawImage(QRectF(r), animation_->image, source);
+        }
+    }
+    backingStore_->endPaint();
+    backingStore_->flush(region);
 }
 
 void SaverWindow::keyPressEvent(QKeyEvent*)

@@ -5,8 +5,8 @@
 #include <string>
 
 #include <QImage>
-#include <QRasterWindow>
 #include <QRect>
+#include <QWindow>
 
 #include "core/RandomSource.h"
 #include "display/x11/X11Presenter.h"
@@ -14,6 +14,7 @@
 #include "render/PresentedSurface.h"
 #include "settings/Settings.h"
 
+class QBackingStore;
 class QScreen;
 
 namespace pellex {
@@ -23,13 +24,18 @@ namespace pellex {
 // monitor's device pixels, also on a scaled (HiDPI) screen. The clock, the
 // other monitors' windows and what input means are the caller's business:
 // input is handed to onKeyDown and onMouseMove.
-class SaverWindow final : public QRasterWindow {
+//
+// The animation draws into the presenter's shared memory, which is also
+// what an expose repaints from: the window has no backing store of Qt's
+// unless the display offers no way to present (then it paints through one).
+class SaverWindow final : public QWindow {
 public:
     // Creates the window, still hidden, over `pixels` (device pixels of the
     // X screen) on `screen`, and starts its animation on `random`. Ticks are
     // cut short, and not shown, once `stop` is raised.
     SaverWindow(QScreen* screen, const QRect& pixels, const Settings& settings, std::unique_ptr<RandomSource> random,
                 const std::atomic<bool>& stop);
+    ~SaverWindow() override;
 
     // Shows the window above every other, unmanaged, over its place. False,
     // with the reason in `problem`, when the display cannot show the pixels.
@@ -63,30 +69,33 @@ public:
     static QRect DevicePixelsOf(const QScreen* screen);
 
 protected:
-    void paintEvent(QPaintEvent* event) override;
     void exposeEvent(QExposeEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
 
 private:
-    // What one size of the window shows.
+    // What one size of the window shows, drawn into `memory` when given.
     struct Animation {
-        Animation(QSize size, std::unique_ptr<RandomSource> random, const Settings& settings,
+        Animation(QSize size, std::uint32_t* memory, std::unique_ptr<RandomSource> random, const Settings& settings,
                   const std::atomic<bool>& stop);
         PresentedSurface surface;
         AnimationDriver driver;
-        QImage image;  // shares the surface's pixels, for repaints through Qt
+        QImage image;  // the surface's pixels, for the backing store
     };
 
     void MoveNativeWindow();
+    // The presenter and the animation for the window's size in pixels.
+    void StartAnimation(std::unique_ptr<RandomSource> random);
     void Present();
+    void PaintThroughQt(const std::vector<PixelRect>& rects);
 
     const Settings settings_;
     const std::atomic<bool>& stop_;
     QRect pixels_;
-    std::unique_ptr<Animation> animation_;
+    std::unique_ptr<X11Presenter> presenter_;  // the way to the screen, where the display allows it
+    std::unique_ptr<Animation> animation_;     // after the presenter: it may draw into its memory
     std::vector<PixelRect> changed_;  // what a tick changed; kept to spare an allocation a tick
-    std::unique_ptr<X11Presenter> presenter_;  // the fast way to the screen, where the display allows it
+    std::unique_ptr<QBackingStore> backingStore_;  // only without a presenter
     bool keyboardGrabbed_ = false;
     bool pointerGrabbed_ = false;
     long long framesPresented_ = 0;

@@ -64,8 +64,18 @@ std::unique_ptr<X11Presenter> X11Presenter::Create(QWindow& window, QSize pixels
     const auto id = static_cast<xcb_window_t>(window.winId());
     std::uint8_t depth = 0;
     if (!MatchesSurfaceLayout(c, id, depth)) return nullptr;
-    std::unique_ptr<X11Presenter> presenter(new X11Presenter(c, id, depth));
-    presenter->AttachSharedMemory(std::size_t(pixels.width()) * std::size_t(pixels.height()) * 4);
+    // Qt shares its connection with Xlib, which takes the socket back after
+    // every request of ours, at a cost (an allocation) each tick; a
+    // connection of the presenter's own leaves Qt's alone. The window exists
+    // on the server by now: the replies above came after its creation.
+    xcb_connection_t* own = xcb_connect(nullptr, nullptr);
+    if (xcb_connection_has_error(own)) {
+        xcb_disconnect(own);
+        own = nullptr;
+    }
+    std::unique_ptr<X11Presenter> presenter(new X11Presenter(own != nullptr ? own : c, id, depth));
+    presenter->ownsConnection_ = own != nullptr;
+    presenter->AttachSharedMemory(pixels.width(), pixels.height());
     return presenter;
 }
 
@@ -78,10 +88,12 @@ X11Presenter::X11Presenter(xcb_connection_t* connection, std::uint32_t window, s
     maxRequestBytes_ = std::size_t{xcb_get_maximum_request_length(connection_)} * 4 - 64;
 }
 
-void X11Presenter::AttachSharedMemory(std::size_t bytes)
+void X11Presenter::AttachSharedMemory(int width, int height)
 {
+    if (width <= 0 || height <= 0) return;
+    const std::size_t bytes = std::size_t(width) * std::size_t(height) * 4;
     const xcb_query_extension_reply_t* shm = xcb_get_extension_data(connection_, &xcb_shm_id);
-    if (shm == nullptr || !shm->present || bytes == 0) return;
+    if (shm == nullptr || !shm->present) return;
     const int id = ::shmget(IPC_PRIVATE, bytes, IPC_CREAT | 0600);
     if (id < 0) return;
     void* address = ::shmat(id, nullptr, 0);
@@ -101,6 +113,13 @@ void X11Presenter::AttachSharedMemory(std::size_t bytes)
     }
     segment_ = segment;
     shared_ = static_cast<std::uint32_t*>(address);
+    sharedWidth_ = width;
+    sharedHeight_ = height;
+}
+
+std::uint32_t* X11Presenter::SharedPixels(int width, int height) const
+{
+    return width == sharedWidth_ && height == sharedHeight_ ? shared_ : nullptr;
 }
 
 X11Presenter::~X11Presenter()
@@ -108,6 +127,7 @@ X11Presenter::~X11Presenter()
     if (segment_ != 0) xcb_shm_detach(connection_, segment_);
     xcb_free_gc(connection_, gc_);
     xcb_flush(connection_);
+    if (ownsConnection_) xcb_disconnect(connection_);
     if (shared_ != nullptr) ::shmdt(shared_);
 }
 
@@ -118,7 +138,7 @@ void X11Presenter::Put(const RasterSurface& surface, const std::vector<PixelRect
     for (const PixelRect& r : merged_) {
         const PixelRect clipped = r.Intersected(bounds);
         if (clipped.Empty()) continue;
-        if (shared_ != nullptr) {
+        if (shared_ != nullptr && surface.Width() == sharedWidth_ && surface.Height() == sharedHeight_) {
             PutShared(surface, clipped);
         } else {
             PutImage(surface, clipped);
@@ -129,10 +149,12 @@ void X11Presenter::Put(const RasterSurface& surface, const std::vector<PixelRect
 
 void X11Presenter::PutShared(const RasterSurface& surface, const PixelRect& r)
 {
-    const std::size_t stride = static_cast<std::size_t>(surface.Width());
-    for (int y = r.top; y < r.bottom; ++y) {
-        const std::size_t at = std::size_t(y) * stride + std::size_t(r.left);
-        std::copy_n(surface.Pixels() + at, r.Width(), shared_ + at);
+    if (surface.Pixels() != shared_) {
+        const std::size_t stride = static_cast<std::size_t>(surface.Width());
+        for (int y = r.top; y < r.bottom; ++y) {
+            const std::size_t at = std::size_t(y) * stride + std::size_t(r.left);
+            std::copy_n(surface.Pixels() + at, r.Width(), shared_ + at);
+        }
     }
     xcb_shm_put_image(connection_, window_, gc_, static_cast<std::uint16_t>(surface.Width()),
                       static_cast<std::uint16_t>(surface.Height()), static_cast<std::uint16_t>(r.left),

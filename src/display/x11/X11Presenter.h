@@ -16,12 +16,15 @@ namespace pellex {
 // no round trip and no event coming back, so that a tick costs the program one
 // write to the X server and the server one copy of the changed pixels.
 //
-// On a local display the changed rectangles are copied into a segment of
-// shared memory as large as the surface and put from there: the requests are a
-// few bytes each and go out together. The program never waits for the server
-// to have read the segment: a rectangle it reads late holds newer pixels,
-// which the next tick's requests put there anyway, so the screen always ends
-// at the latest picture. Elsewhere the pixels go in PutImage requests.
+// On a local display the presenter holds a segment of shared memory laid out
+// as the surface, and the surface draws straight into it (SharedPixels): a
+// put is then a request of a few bytes naming a rectangle of the segment, and
+// the frame exists once. The program never waits for the server to have read
+// the segment: a rectangle it reads late holds newer pixels, which the next
+// tick's requests put there anyway, so the screen always ends at the latest
+// picture. A surface that draws elsewhere has its changed rectangles copied
+// into the segment first. Without shared memory the pixels go in PutImage
+// requests from the surface's own buffer.
 class X11Presenter {
 public:
     // Nothing when the window is not on an X11 display, or when the display
@@ -34,17 +37,23 @@ public:
     // the banded order DirtyTiles gives.
     void Put(const RasterSurface& surface, const std::vector<PixelRect>& rects);
 
+    // The shared segment, width x height pixels, for a surface of that size
+    // to draw into; null without shared memory or when the window's size in
+    // pixels is not width x height.
+    std::uint32_t* SharedPixels(int width, int height) const;
+
     ~X11Presenter();
     X11Presenter(const X11Presenter&) = delete;
     X11Presenter& operator=(const X11Presenter&) = delete;
 
 private:
     X11Presenter(xcb_connection_t* connection, std::uint32_t window, std::uint8_t depth);
-    void AttachSharedMemory(std::size_t bytes);
+    void AttachSharedMemory(int width, int height);
     void PutShared(const RasterSurface& surface, const PixelRect& r);
     void PutImage(const RasterSurface& surface, const PixelRect& r);
 
     xcb_connection_t* connection_;
+    bool ownsConnection_ = false;
     std::uint32_t window_;
     std::uint32_t gc_;
     std::uint8_t depth_;
@@ -54,6 +63,8 @@ private:
     std::vector<std::size_t> mergeScratch_;
     std::uint32_t segment_ = 0;        // 0: no shared memory
     std::uint32_t* shared_ = nullptr;  // the segment, laid out as the surface
+    int sharedWidth_ = 0;
+    int sharedHeight_ = 0;
 };
 
 }  // namespace pellex
