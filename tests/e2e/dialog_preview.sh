@@ -12,7 +12,7 @@ write_store Init=Initialized LineWidth=3 Diameter=40 Speed=20 Number=3 Rule=Chas
 cp "$STORE" "$WORK/store.before"
 
 start_saver /c
-wait_for_saver_window
+wait_until 10 saver_window || fail "no dialog appeared (stderr: $(cat "$WORK/saver.err"))"
 dialog=$(saver_window)
 timeout 10 xdotool windowactivate --sync "$dialog" || true
 # 96 dpi: the controls' places are their twips divided by 15, below the
@@ -68,6 +68,7 @@ moved=$(python3 "$E2E_DIR/screen.py" diff "$WORK/preview.ppm" "$WORK/preview2.pp
 pass "Preview runs the saver on white over both monitors"
 
 # A key ends the preview, not the program; nothing reached the dialog's boxes.
+wait_until 10 keyboard_grabbed || fail "the preview did not take the keyboard"
 xdotool key 5
 back_to_dialog() {
     screenshot "$WORK/back.ppm"
