@@ -160,10 +160,6 @@ void SaverSession::RunDueSteps()
 void SaverSession::TryGrabInput()
 {
     if (inputGrabbed_ || ended_ || windows_.empty()) return;
-    // Qt hands grabbed keys to the window of ours that has the focus (the
-    // dialog, under a preview): the grabbing window takes it.
-    const QWindow* focus = QGuiApplication::focusWindow();
-    if (focus != nullptr && focus != windows_.front().get()) windows_.front()->requestActivate();
     if (windows_.front()->GrabInput()) {
         inputGrabbed_ = true;
         grabRetry_.stop();
