@@ -35,6 +35,7 @@ dpkg-deb -c "$deb" | awk '{ print $1, $6, $7, $8 }' >"$work/contents"
 cat >"$work/expected" <<'LIST'
 -rwxr-xr-x ./usr/bin/pellexsaver
 -rwxr-xr-x ./usr/bin/pellexsaver-sim
+-rw-r--r-- ./usr/lib/pellexsaver/libpellexsaver-dialog.so
 lrwxrwxrwx ./usr/libexec/xscreensaver/pellexsaver -> ../../bin/pellexsaver
 -rw-r--r-- ./usr/share/applications/io.github.pellexsaver.PellexSaver.desktop
 -rw-r--r-- ./usr/share/applications/screensavers/pellexsaver.desktop

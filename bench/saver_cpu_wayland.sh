@@ -1,0 +1,109 @@
+#!/usr/bin/env bash
+# What the saver costs under a Wayland compositor: headless sway (software
+# rendering) with one 1920x1080 output, the same two cases as saver_cpu.sh
+# measures on Xvfb, so the figures compare.
+#
+#   bench/saver_cpu_wayland.sh [BUILD_DIR] [SECONDS] [ROUNDS]
+#
+# Over SECONDS (default 10) after a one-second warm-up it reports the
+# saver's CPU use (user+sys over wall time), the compositor's, and the ticks
+# and frames a second from PELLEXSAVER_STATS. sway will not run as root: as
+# root it runs as nobody.
+set -euo pipefail
+
+root=$(cd "$(dirname "$0")/.." && pwd)
+build=$(cd "${1:-$root/build}" && pwd)
+seconds=${2:-10}
+rounds=${3:-1}
+saver="$build/pellexsaver"
+[ -x "$saver" ] || { echo "saver_cpu_wayland: no $saver; build first" >&2; exit 1; }
+
+work=$(mktemp -d)
+chmod 755 "$work"
+pids=()
+cleanup() {
+    local pid
+    for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
+    for pid in "${pids[@]}"; do wait "$pid" 2>/dev/null || true; done
+    rm -rf "$work"
+}
+trap cleanup EXIT
+
+as_sway_user=()
+[ "$(id -u)" -eq 0 ] && as_sway_user=(setpriv --reuid=65534 --regid=65534 --clear-groups)
+
+# CPU seconds a process has used so far, from the scheduler's nanosecond
+# run times of its threads.
+cpu_seconds() { cat "/proc/$1"/task/*/schedstat 2>/dev/null | awk '{ ns += $1 } END { printf "%.9f\n", ns / 1e9 }'; }
+now() { date +%s.%N; }
+
+wait_until() {
+    local deadline=$((SECONDS + $1))
+    shift
+    until "$@" >/dev/null 2>&1; do
+        ((SECONDS <= deadline)) || return 1
+        sleep 0.05
+    done
+}
+
+# start_sway: a fresh headless sway; sets WAYLAND_DISPLAY and SWAY_PID.
+start_sway() {
+    local runtime="$work/sway-runtime"
+    rm -rf "$runtime" "$work/ready"
+    mkdir -m 700 "$runtime"
+    [ ${#as_sway_user[@]} -eq 0 ] || chown 65534:65534 "$runtime"
+    printf '%s\n' "output HEADLESS-1 resolution 1920x1080" "xwayland disable" "exec touch $work/ready" >"$work/sway.config"
+    chmod 644 "$work/sway.config"
+    chmod 777 "$work"
+    env -u DISPLAY -u WAYLAND_DISPLAY XDG_RUNTIME_DIR="$runtime" WLR_BACKENDS=headless WLR_LIBINPUT_NO_DEVICES=1 \
+        WLR_RENDERER=pixman "${as_sway_user[@]}" sway -c "$work/sway.config" >"$work/sway.log" 2>&1 &
+    SWAY_PID=$!
+    pids+=("$SWAY_PID")
+    wait_until 20 test -e "$work/ready" || { echo "saver_cpu_wayland: sway did not start" >&2; exit 1; }
+    export WAYLAND_DISPLAY="$runtime/$(cd "$runtime" && ls wayland-* | grep -v lock | head -n 1)"
+}
+
+stop_sway() {
+    kill "$SWAY_PID" 2>/dev/null || true
+    wait "$SWAY_PID" 2>/dev/null || true
+}
+
+# run_saver NAME KEY=VALUE...: the saver on a fresh compositor and a fresh
+# store holding these settings (none: the first-run defaults).
+run_saver() {
+    local name=$1 pid p0 c0 t0 p1 c1 t1
+    shift
+    export HOME="$work/home-$name" XDG_CONFIG_HOME="$work/config-$name" XDG_RUNTIME_DIR="$work/run-$name"
+    mkdir -p "$HOME" "$XDG_CONFIG_HOME" "$XDG_RUNTIME_DIR"
+    chmod 700 "$XDG_RUNTIME_DIR"
+    if [ $# -gt 0 ]; then
+        mkdir -p "$XDG_CONFIG_HOME/PellexSaver"
+        { echo "[Setting]"; printf '%s\n' Init=Initialized "$@"; } >"$XDG_CONFIG_HOME/PellexSaver/PellexSaver.ini"
+    fi
+    start_sway
+    PELLEXSAVER_STATS="$work/stats-$name" PELLEXSAVER_BACKEND=wayland "$saver" /s &
+    pid=$!
+    pids+=("$pid")
+    sleep 1
+    p0=$(cpu_seconds "$pid") c0=$(cpu_seconds "$SWAY_PID") t0=$(now)
+    sleep "$seconds"
+    p1=$(cpu_seconds "$pid") c1=$(cpu_seconds "$SWAY_PID") t1=$(now)
+    wtype -s 300 -k space
+    wait "$pid" || true
+    stop_sway
+    local ticks frames secs
+    read -r ticks frames secs <"$work/stats-$name"
+    printf '%-28s %7s%% %7s%% %9s %9s\n' "$name" \
+        "$(awk -v a="$p0" -v b="$p1" -v s="$t0" -v e="$t1" 'BEGIN { printf "%.2f", 100 * (b - a) / (e - s) }')" \
+        "$(awk -v a="$c0" -v b="$c1" -v s="$t0" -v e="$t1" 'BEGIN { printf "%.2f", 100 * (b - a) / (e - s) }')" \
+        "$(awk -v t="$ticks" -v s="$secs" 'BEGIN { printf "%.2f", t / s }')" \
+        "$(awk -v f="$frames" -v s="$secs" 'BEGIN { printf "%.2f", f / s }')"
+}
+
+echo "headless sway 1920x1080, ${seconds} s measured after 1 s of warm-up, CPU as a share of one core"
+printf '%-28s %8s %8s %9s %9s\n' case saver sway ticks/s frames/s
+for ((round = 1; round <= rounds; round++)); do
+    run_saver defaults
+    run_saver "Speed200 Number20 D50 LW5" Rule=Standard Speed=200 Number=20 Diameter=50 LineWidth=5 \
+        RStep=11 GStep=13 BStep=17 OverDraw=1 DrawMode=1 ChangeMode=1
+done
