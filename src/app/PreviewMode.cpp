@@ -7,12 +7,19 @@
 
 #include "app/SaverSession.h"
 #include "display/CursorCounter.h"
+#include "system/StderrWithoutWaiting.h"
 
 namespace pellex {
 
 void RunPreview(const Settings& settings)
 {
     if (QGuiApplication::primaryScreen() == nullptr) return;
+    // The saver's windows are X11 windows; a dialog on Qt's Wayland platform
+    // has no X connection to show them on.
+    if (QGuiApplication::platformName() != QLatin1String("xcb")) {
+        WriteStderrWithoutWaiting("pellexsaver: the preview needs the X11 platform (QT_QPA_PLATFORM=xcb)\n");
+        return;
+    }
     const QPointer<QWindow> focused = QGuiApplication::focusWindow();
     ShowCursor(false);
     {
