@@ -4,10 +4,12 @@
 #include <mutex>
 #include <random>
 #include <string>
+#include <utility>
 
 #include <QCoreApplication>
 #include <QGuiApplication>
 #include <QScreen>
+#include <QWindow>
 
 #include "display/x11/InputWatcher.h"
 #include "display/x11/SaverWindow.h"
@@ -30,8 +32,8 @@ std::uint32_t FreshSeed()
 
 }  // namespace
 
-SaverSession::SaverSession(const Settings& settings)
-    : settings_(settings), timer_([this](std::int64_t steps) { StepsExpired(steps); })
+SaverSession::SaverSession(const Settings& settings, EndHandler ended)
+    : settings_(settings), onEnded_(std::move(ended)), timer_([this](std::int64_t steps) { StepsExpired(steps); })
 {
     catchUp_.setSingleShot(true);
     connect(&catchUp_, &QTimer::timeout, this, &SaverSession::RunDueSteps);
@@ -80,6 +82,9 @@ void SaverSession::Cover(QScreen* screen, std::uint32_t seed)
     window->onKeyDown = [this] { RequestEnd(); };
     // Also with the watcher: a warped pointer makes no raw event.
     window->onMouseMove = [this](float x, float y) { MouseMoved(x, y); };
+    // Over a modal window of ours (a preview from the settings dialog) the
+    // saver's windows belong to it, or Qt would hold their input back.
+    if (QWindow* modal = QGuiApplication::modalWindow()) window->setTransientParent(modal);
     std::string problem;
     if (!window->PlaceTopmost(problem)) {
         WriteStderrWithoutWaiting("pellexsaver: " + problem + "\n");
@@ -187,7 +192,8 @@ void SaverSession::End()
     grabRetry_.stop();
     // Every monitor at once; the grabs go with the windows.
     for (const auto& w : windows_) w->hide();
-    QCoreApplication::exit(status_);
+    if (onEnded_) onEnded_(status_);
+    else QCoreApplication::exit(status_);
 }
 
 std::vector<SaverSession::AnimationStats> SaverSession::Stats() const

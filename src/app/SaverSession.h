@@ -1,5 +1,6 @@
 #pragma once
 #include <atomic>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <vector>
@@ -21,15 +22,17 @@ class SaverWindow;
 // One running saver over every monitor: a window and an animation per
 // screen, all stepped by one clock on the GUI thread, one tick of each per
 // step; one input for all of them. Screens that come, go or change size
-// while it runs are followed. Ends the application's event loop with the
-// exit status when input ends it (0) or a screen cannot be shown (1).
+// while it runs are followed. Ends with a status, 0 when input ends it, 1
+// when a screen cannot be shown: by default it ends the application's event
+// loop with that status; a preview inside the dialog gives its own `ended`.
 //
 // Input comes from the windows (the first one holds the grabs) and from a
 // watcher of the display's raw input on a thread of its own, which sees a
 // key or a move also in the middle of a tick and cuts that tick short.
 class SaverSession final : public QObject {
 public:
-    explicit SaverSession(const Settings& settings);
+    using EndHandler = std::function<void(int status)>;
+    explicit SaverSession(const Settings& settings, EndHandler ended = {});
     ~SaverSession() override;
 
     // Covers every screen and starts the animations and the input. The
@@ -65,6 +68,7 @@ private:
     void End();
 
     const Settings settings_;
+    const EndHandler onEnded_;
     std::atomic<bool> ending_{false};
     int status_ = 0;  // 1 once a screen could not be shown
     std::mutex mouseMutex_;  // moves come from the watcher's thread and from the windows

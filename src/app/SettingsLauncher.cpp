@@ -7,6 +7,7 @@
 
 #include <dlfcn.h>
 
+#include "app/PreviewMode.h"
 #include "dialog/DialogEntry.h"
 
 namespace pellex {
@@ -26,7 +27,9 @@ int RunSettings(const char* programName)
             problems = ::dlerror();
             continue;
         }
-        if (auto entry = reinterpret_cast<DialogEntry>(::dlsym(library, kDialogEntryName))) return entry(programName);
+        if (auto entry = reinterpret_cast<DialogEntry>(::dlsym(library, kDialogEntryName))) {
+            return entry(programName, &RunPreview);
+        }
         problems = ::dlerror();
     }
     if (problems.empty()) problems = std::string(kDialogLibraryName) + " not found beside " + folder.string();

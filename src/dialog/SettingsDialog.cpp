@@ -19,6 +19,7 @@
 #include "rules/RuleTable.h"
 #include "settings/StoreBackend.h"
 #include "settings/Conversions.h"
+#include "settings/MemoryStore.h"
 #include "settings/SettingsStore.h"
 
 namespace pellex {
@@ -145,6 +146,9 @@ void SettingsDialog::BuildControls()
     menuBar->setNativeMenuBar(false);
     mnuVersion = menuBar->addAction(QStringLiteral("Version"));
     mnuVersion->setObjectName(QStringLiteral("mnuVersion"));
+    mnuPreview = menuBar->addAction(QStringLiteral("Preview"));
+    mnuPreview->setObjectName(QStringLiteral("mnuPreview"));
+    mnuPreview->setVisible(false);  // until the app says how to run the saver
     const QRect area = TwipRect(0, 0, 3555, 4170);
     menuBar->setGeometry(0, 0, area.width(), menuBar->sizeHint().height());
 
@@ -253,6 +257,7 @@ void SettingsDialog::BuildControls()
     connect(cmdOK, &QPushButton::clicked, this, &SettingsDialog::OnOkClicked);
     connect(cmdCancel, &QPushButton::clicked, this, &QDialog::reject);
     connect(mnuVersion, &QAction::triggered, this, [this] { ShowVersionBox(this); });
+    connect(mnuPreview, &QAction::triggered, this, &SettingsDialog::OnPreviewClicked);
 
     // Fixed size, no minimise or maximise button; a dialog window, which the
     // window manager keeps out of the task bar.
@@ -320,13 +325,13 @@ void SettingsDialog::ReportLoadProblems()
 std::array<SettingsDialog::NumericBox, 7> SettingsDialog::NumericBoxes() const
 {
     return {{
-        {cboLineWidth, lbl1->text(), 1, 500},
-        {cboSpeed, Label1->text(), 1, 200},
-        {cboDiameter, Label2->text(), 1, 500},
-        {cboNumber, Label3->text(), 1, 20},
-        {cboStep[0], Frame2->title() + QStringLiteral(" (red)"), 0, 5000},
-        {cboStep[1], Frame2->title() + QStringLiteral(" (green)"), 0, 5000},
-        {cboStep[2], Frame2->title() + QStringLiteral(" (blue)"), 0, 5000},
+        {cboLineWidth, "LineWidth", lbl1->text(), 1, 500},
+        {cboSpeed, "Speed", Label1->text(), 1, 200},
+        {cboDiameter, "Diameter", Label2->text(), 1, 500},
+        {cboNumber, "Number", Label3->text(), 1, 20},
+        {cboStep[0], "RStep", Frame2->title() + QStringLiteral(" (red)"), 0, 5000},
+        {cboStep[1], "GStep", Frame2->title() + QStringLiteral(" (green)"), 0, 5000},
+        {cboStep[2], "BStep", Frame2->title() + QStringLiteral(" (blue)"), 0, 5000},
     }};
 }
 
@@ -335,7 +340,7 @@ void SettingsDialog::OnOkClicked()
     if (!AllBoxesAreNumbers()) return;
     ClampBoxes();
     try {
-        WriteSettings();
+        WriteSettings(store_);
     } catch (const StoreError& error) {
         ShowMessage(QStringLiteral("The settings could not be saved:\n%1\n\nYour entries are still in the dialog; "
                                    "press OK to try again.")
@@ -364,17 +369,25 @@ bool SettingsDialog::AllBoxesAreNumbers()
     return false;
 }
 
-void SettingsDialog::ClampBoxes()
+QString SettingsDialog::ClampedText(const NumericBox& b)
 {
     // A box inside its range keeps its text as typed ("2.5" stays "2.5").
+    const QString text = b.box->currentText();
+    const int value = *BoxValue(text);
+    if (value < b.lowest) return QString::number(b.lowest);
+    if (value > b.highest) return QString::number(b.highest);
+    return text;
+}
+
+void SettingsDialog::ClampBoxes()
+{
     for (const NumericBox& b : NumericBoxes()) {
-        const int value = *BoxValue(b.box->currentText());
-        if (value < b.lowest) b.box->setEditText(QString::number(b.lowest));
-        else if (value > b.highest) b.box->setEditText(QString::number(b.highest));
+        const QString clamped = ClampedText(b);
+        if (clamped != b.box->currentText()) b.box->setEditText(clamped);
     }
 }
 
-void SettingsDialog::WriteSettings()
+void SettingsDialog::WriteSettings(SettingsStore& target) const
 {
     const int drawMode = optAbnormalDraw->isChecked() ? 2 : 1;
     int changeMode = 1;
@@ -385,20 +398,46 @@ void SettingsDialog::WriteSettings()
     // One write for all twelve keys: a dialog killed or a disk filling up
     // in the middle of it leaves the store all old or all new.
     StoreEntries entries;
-    const auto add = [&entries](const char* key, const QString& text) { entries.emplace_back(key, text.toStdString()); };
-    add("LineWidth", cboLineWidth->currentText());
-    add("Diameter", cboDiameter->currentText());
-    add("Speed", cboSpeed->currentText());
-    add("Number", cboNumber->currentText());
-    add("RStep", cboStep[0]->currentText());
-    add("GStep", cboStep[1]->currentText());
-    add("BStep", cboStep[2]->currentText());
-    add("OverDraw", StoredCheckText(chkOverDraw));
-    add("ChangeAngle", StoredCheckText(chkChangeAngle));
-    add("DrawMode", QString::number(drawMode));
-    add("ChangeMode", QString::number(changeMode));
-    add("Rule", cboRule->currentText());  // any text: the saver runs "Standard" for a name it does not know
-    store_.WriteSettings(entries);
+    const auto write = [&entries](const char* key, const QString& text) {
+        entries.emplace_back(key, text.toStdString());
+    };
+    const auto boxes = NumericBoxes();
+    const auto writeBox = [&](const QComboBox* box) {
+        for (const NumericBox& b : boxes) {
+            if (b.box == box) write(b.key, ClampedText(b));
+        }
+    };
+    writeBox(cboLineWidth);
+    writeBox(cboDiameter);
+    writeBox(cboSpeed);
+    writeBox(cboNumber);
+    writeBox(cboStep[0]);
+    writeBox(cboStep[1]);
+    writeBox(cboStep[2]);
+    write("OverDraw", StoredCheckText(chkOverDraw));
+    write("ChangeAngle", StoredCheckText(chkChangeAngle));
+    write("DrawMode", QString::number(drawMode));
+    write("ChangeMode", QString::number(changeMode));
+    write("Rule", cboRule->currentText());  // any text: the saver runs "Standard" for a name it does not know
+    target.WriteSettings(entries);
+}
+
+void SettingsDialog::SetPreviewRunner(PreviewRunner runner)
+{
+    previewRunner_ = std::move(runner);
+    mnuPreview->setVisible(static_cast<bool>(previewRunner_));
+}
+
+void SettingsDialog::OnPreviewClicked()
+{
+    if (!previewRunner_ || !AllBoxesAreNumbers()) return;
+    // The entries go through a store in memory, so that the saver reads them
+    // exactly as it would read them from the file after OK.
+    MemoryStore entries;
+    SettingsStore store(entries);
+    store.WriteDefaultSettings();
+    WriteSettings(store);
+    previewRunner_(LoadSettings(store));
 }
 
 void SettingsDialog::ShowMessage(const QString& text)

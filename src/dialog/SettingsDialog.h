@@ -5,6 +5,8 @@
 #include <array>
 #include <functional>
 
+#include "settings/Settings.h"
+
 class QCheckBox;
 class QComboBox;
 class QGroupBox;
@@ -40,9 +42,16 @@ public:
     using MessageSink = std::function<void(const QString& text)>;
     void SetMessageSink(MessageSink sink) { messageSink_ = std::move(sink); }
 
+    // Runs the saver with the given settings and returns when it has ended;
+    // the app supplies it, since the dialog shows nothing but itself. Without
+    // one, Preview is not offered.
+    using PreviewRunner = std::function<void(const Settings& settings)>;
+    void SetPreviewRunner(PreviewRunner runner);
+
 private:
     struct NumericBox {
         QComboBox* box;
+        const char* key;
         QString name;  // as the user sees it, for messages
         int lowest;    // the box's range; outside it the text becomes the bound
         int highest;
@@ -51,10 +60,17 @@ private:
     void BuildControls();
     void Load();
     void OnOkClicked();
+    // Shows the saver with the entries as OK would store them, and leaves
+    // the entries and the store as they were.
+    void OnPreviewClicked();
     // False, after telling the user, when a box does not hold a 16-bit number.
     bool AllBoxesAreNumbers();
+    // A box's text as OK stores it: the nearer bound when its number lies
+    // outside the box's range, else the text as typed.
+    static QString ClampedText(const NumericBox& b);
     void ClampBoxes();
-    void WriteSettings();
+    // Every key but Init, from the controls, boxes clamped.
+    void WriteSettings(SettingsStore& target) const;
     void ShowMessage(const QString& text);
 
     QRect TwipRect(int left, int top, int width, int height) const;
@@ -64,9 +80,11 @@ private:
     SettingsStore& store_;
     QStringList loadProblems_;
     MessageSink messageSink_;
+    PreviewRunner previewRunner_;
 
     QMenuBar* menuBar = nullptr;
     QAction* mnuVersion = nullptr;
+    QAction* mnuPreview = nullptr;
     QLabel* lbl1 = nullptr;
     QComboBox* cboLineWidth = nullptr;
     QLabel* Label1 = nullptr;

@@ -4,6 +4,7 @@
 #include <QString>
 #include <QTimer>
 #include <memory>
+#include <utility>
 
 #include "dialog/SettingsDialog.h"
 #include "settings/IniFileStore.h"
@@ -12,7 +13,7 @@
 
 namespace pellex {
 
-void ShowSettingsDialog()
+void ShowSettingsDialog(SettingsDialog::PreviewRunner runPreview)
 {
     std::unique_ptr<IniFileStore> file;
     try {
@@ -26,6 +27,7 @@ void ShowSettingsDialog()
     }
     SettingsStore store(*file);
     SettingsDialog dialog(store);
+    dialog.SetPreviewRunner(std::move(runPreview));
     QTimer::singleShot(0, &dialog, &SettingsDialog::ReportLoadProblems);
     dialog.exec();
 }

@@ -17,6 +17,7 @@
 #include "RecordingStore.h"
 #include "dialog/VersionBox.h"
 #include "dialog/SettingsDialog.h"
+#include "settings/Settings.h"
 #include "settings/SettingsStore.h"
 
 using namespace pellex;
@@ -51,6 +52,24 @@ struct Fixture {
     }
     QComboBox* Box(const QString& name) const { return Find<QComboBox>(name); }
     void ClickOk() const { QTest::mouseClick(Find<QPushButton>("cmdOK"), Qt::LeftButton); }
+    // Preview with a runner that records what it was given.
+    std::vector<Settings> Preview()
+    {
+        std::vector<Settings> runs;
+        dialog->SetPreviewRunner([&runs](const Settings& settings) { runs.push_back(settings); });
+        Find<QMenuBar>("menuBar")->actions().last()->trigger();
+        dialog->SetPreviewRunner({});
+        return runs;
+    }
+    QMap<QString, QString> Entries() const
+    {
+        QMap<QString, QString> entries;
+        for (const auto* box : dialog->findChildren<QComboBox*>()) entries[box->objectName()] = box->currentText();
+        for (const auto* button : dialog->findChildren<QAbstractButton*>()) {
+            if (button->isCheckable()) entries[button->objectName()] = QString::number(button->isChecked());
+        }
+        return entries;
+    }
     QStringList WrittenKeys() const
     {
         QStringList keys;
@@ -63,6 +82,20 @@ struct Fixture {
         return it == backend.Values().end() ? QString() : QString::fromStdString(it->second);
     }
 };
+
+QStringList Fields(const Settings& s)
+{
+    return {QStringLiteral("LineWidth=%1").arg(s.LineWidth),
+            QStringLiteral("Diameter=%1").arg(double(s.Diameter), 0, 'g', 9),
+            QStringLiteral("Speed=%1").arg(s.Speed),
+            QStringLiteral("Rule=%1").arg(QString::fromStdString(s.Rule)),
+            QStringLiteral("Number=%1").arg(s.Number),
+            QStringLiteral("Steps=%1,%2,%3").arg(s.RStep).arg(s.GStep).arg(s.BStep),
+            QStringLiteral("OverDraw=%1").arg(s.OverDraw),
+            QStringLiteral("ChangeAngle=%1").arg(s.ChangeAngle),
+            QStringLiteral("DrawMode=%1").arg(int(s.Draw)),
+            QStringLiteral("ChangeMode=%1").arg(int(s.Colors))};
+}
 
 const QStringList kNumericBoxes{"cboLineWidth", "cboSpeed", "cboDiameter", "cboNumber",
                                 "cboStep0",     "cboStep1", "cboStep2"};
@@ -99,6 +132,10 @@ private slots:
     void badNumberWritesNothingAndKeepsEntries();
     void badNumberMessageShowsInAWarningBox();
     void storeErrorKeepsDialogOpen();
+
+    void previewRunsWhatOkWouldStore_data();
+    void previewRunsWhatOkWouldStore();
+    void previewOfBadNumberTellsAsOkDoesAndDoesNotRun();
 
     void versionMenuShowsVersionBox();
 };
@@ -199,12 +236,18 @@ void tst_SettingsDialog::windowIsAFixedModalDialog()
     QCOMPARE(dialog.size(), QSize(qRound(3555 * perTwipX), menuBar->height() + qRound(4170 * perTwipY)));
     QCOMPARE(dialog.pos(), QPoint(qRound(3735 * perTwipX), qRound(1635 * perTwipY)));
 
-    // The menu bar holds the one entry Version, without sub-items.
-    QCOMPARE(menuBar->actions().size(), 1);
-    QAction* version = menuBar->actions().first();
-    QCOMPARE(version->objectName(), QStringLiteral("mnuVersion"));
-    QCOMPARE(version->text(), QStringLiteral("Version"));
-    QVERIFY(!version->menu());
+    // The menu bar holds Version and Preview, without sub-items; Preview
+    // only once the dialog has a way to run the saver.
+    QStringList entries;
+    for (const QAction* action : menuBar->actions()) {
+        entries << action->objectName() + ' ' + action->text();
+        QVERIFY(!action->menu());
+    }
+    QCOMPARE(entries, QStringList({"mnuVersion Version", "mnuPreview Preview"}));
+    QAction* preview = menuBar->actions().last();
+    QVERIFY(!preview->isVisible());
+    dialog.SetPreviewRunner([](const Settings&) {});
+    QVERIFY(preview->isVisible());
 }
 
 void tst_SettingsDialog::japaneseCaptionsHaveGlyphs()
@@ -624,6 +667,84 @@ void tst_SettingsDialog::storeErrorKeepsDialogOpen()
         QCOMPARE(f.Stored("Speed"), QStringLiteral("30"));
         QCOMPARE(f.Stored("Rule"), QStringLiteral("1"));
     }
+}
+
+// ---------------------------------------------------------------- preview
+
+void tst_SettingsDialog::previewRunsWhatOkWouldStore_data()
+{
+    QTest::addColumn<QStringList>("typed");     // box=text
+    QTest::addColumn<QStringList>("selected");  // options and check boxes to click
+    QTest::addColumn<QStringList>("expected");  // some fields the saver gets
+
+    QTest::newRow("as loaded") << QStringList() << QStringList()
+                               << QStringList({"LineWidth=3", "Number=1", "DrawMode=1", "ChangeMode=1"});
+    QTest::newRow("out of range: clamped")
+        << QStringList({"cboLineWidth=600", "cboSpeed=-7", "cboDiameter=0.5", "cboNumber=21", "cboStep0=-5",
+                        "cboStep1=5001", "cboStep2=-32768"})
+        << QStringList()
+        << QStringList({"LineWidth=500", "Speed=1", "Diameter=1", "Number=20", "Steps=0,5000,0"});
+    QTest::newRow("in range: as typed")
+        << QStringList({"cboDiameter=2.5", "cboNumber=2.5", "cboStep1=-0.5", "cboRule=Fish2"}) << QStringList()
+        << QStringList({"Diameter=2.5", "Number=2", "Rule=Fish2"});
+    QTest::newRow("options and checks")
+        << QStringList({"cboRule=NoSuchRule"})
+        << QStringList({"optAbnormalDraw", "optAuto2", "chkOverDraw", "chkChangeAngle"})
+        << QStringList({"OverDraw=0", "ChangeAngle=0", "DrawMode=2", "ChangeMode=4", "Rule=NoSuchRule"});
+}
+
+void tst_SettingsDialog::previewRunsWhatOkWouldStore()
+{
+    QFETCH(QStringList, typed);
+    QFETCH(QStringList, selected);
+    QFETCH(QStringList, expected);
+
+    Fixture f;
+    f.backend.Preset("Init", "Initialized");
+    f.backend.Preset("LineWidth", "3");
+    SettingsDialog& dialog = f.Open();
+    dialog.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+    for (const QString& entry : typed) f.Box(entry.section('=', 0, 0))->setEditText(entry.section('=', 1));
+    for (const QString& name : selected) QTest::mouseClick(f.Find(name), Qt::LeftButton, {}, QPoint(5, 5));
+    const auto entries = f.Entries();
+
+    const std::vector<Settings> runs = f.Preview();
+    QCOMPARE(runs.size(), size_t(1));
+    const QStringList previewed = Fields(runs.front());
+    for (const QString& field : expected) QVERIFY2(previewed.contains(field), qPrintable(previewed.join(' ')));
+    // Nothing stored, nothing said, every entry as typed (also out of range).
+    QVERIFY(f.backend.Writes().empty());
+    QVERIFY(f.messages.isEmpty());
+    QVERIFY(dialog.isVisible());
+    QCOMPARE(f.Entries(), entries);
+
+    // What the saver reads after OK is what the preview ran.
+    f.ClickOk();
+    QCOMPARE(dialog.result(), int(QDialog::Accepted));
+    QCOMPARE(Fields(LoadSettings(f.store)), previewed);
+}
+
+void tst_SettingsDialog::previewOfBadNumberTellsAsOkDoesAndDoesNotRun()
+{
+    Fixture f;
+    SettingsDialog& dialog = f.Open();
+    dialog.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+    f.Box("cboNumber")->setEditText("600");
+    f.Box("cboSpeed")->setEditText("fast");
+    const auto entries = f.Entries();
+
+    QVERIFY(f.Preview().empty());
+    QCOMPARE(f.messages.size(), 1);
+    QCOMPARE(dialog.focusWidget(), f.Box("cboSpeed"));
+    QCOMPARE(f.Entries(), entries);
+    f.Box("cboNumber")->setFocus();
+    f.ClickOk();
+    QCOMPARE(f.messages.size(), 2);
+    QCOMPARE(f.messages.first(), f.messages.last());
+    QCOMPARE(dialog.focusWidget(), f.Box("cboSpeed"));
+    QVERIFY(f.backend.Writes().empty());
 }
 
 // ---------------------------------------------------------------- version box

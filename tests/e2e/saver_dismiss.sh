@@ -38,7 +38,7 @@ for case in "Billiards key" "Explosion move"; do
     read -r rule how <<<"$case"
     write_store Init=Initialized Rule="$rule" Speed=32767 Number=20 Diameter=50 LineWidth=5
     start_saver /s
-    wait_for_saver_window
+    wait_for_saver_window 60  # the grab may wait for a whole long tick
     sleep 1.5  # well inside the first tick
     running "$SAVER_PID" || fail "$rule at Speed 32767 ended by itself"
     if [ "$how" = key ]; then

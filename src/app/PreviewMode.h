@@ -1,0 +1,13 @@
+#pragma once
+#include "settings/Settings.h"
+
+namespace pellex {
+
+// Runs the full-screen saver over every monitor with `settings` until a key
+// or a decisive mouse move ends it, then returns with the application still
+// running: the settings dialog's preview. Reads and writes no settings file.
+// Needs a QGuiApplication on the X11 platform; on another it only says so
+// on standard error.
+void RunPreview(const Settings& settings);
+
+}  // namespace pellex
