@@ -15,6 +15,7 @@
 #include "engine/AnimationDriver.h"
 #include "engine/Mt19937Random.h"
 #include "render/PresentedSurface.h"
+#include "settings/TickBound.h"
 #include "settings/Conversions.h"
 #include "settings/IniFileStore.h"
 #include "settings/Settings.h"
@@ -153,7 +154,7 @@ int RunEmbedded(std::uint32_t window, const std::string& windowSource)
         try {
             IniFileStore backend(IniFileStore::DefaultPath());
             SettingsStore store(backend);
-            settings = LoadSettings(store);
+            settings = WithinTickBudget(LoadSettings(store));
         } catch (const SettingConversionError& e) {
             std::fprintf(stderr, "%s\n", e.what());  // the same words as the saver's
             return 1;

@@ -7,6 +7,7 @@
 #include "app/SaverInput.h"
 #include "app/SaverStats.h"
 #include "display/wayland/WaylandSaver.h"
+#include "settings/TickBound.h"
 #include "settings/Conversions.h"
 #include "settings/IniFileStore.h"
 #include "settings/Settings.h"
@@ -19,7 +20,7 @@ int RunWaylandSaver(WaylandSaver& saver)
     try {
         IniFileStore backend(IniFileStore::DefaultPath());
         SettingsStore store(backend);
-        settings = LoadSettings(store);
+        settings = WithinTickBudget(LoadSettings(store));
     } catch (const SettingConversionError& e) {
         std::fprintf(stderr, "%s\n", e.what());  // the same words as on X11 and in the simulator
         return 1;
