@@ -21,6 +21,7 @@
 #include "settings/Conversions.h"
 #include "settings/MemoryStore.h"
 #include "settings/SettingsStore.h"
+#include "settings/TickBound.h"
 
 namespace pellex {
 
@@ -325,10 +326,10 @@ void SettingsDialog::ReportLoadProblems()
 std::array<SettingsDialog::NumericBox, 7> SettingsDialog::NumericBoxes() const
 {
     return {{
-        {cboLineWidth, "LineWidth", lbl1->text(), 1, 500},
-        {cboSpeed, "Speed", Label1->text(), 1, 200},
-        {cboDiameter, "Diameter", Label2->text(), 1, 500},
-        {cboNumber, "Number", Label3->text(), 1, 20},
+        {cboLineWidth, "LineWidth", lbl1->text(), 1, kMaxStoredLineWidth},
+        {cboSpeed, "Speed", Label1->text(), 1, kMaxStoredSpeed},
+        {cboDiameter, "Diameter", Label2->text(), 1, static_cast<int>(kMaxStoredDiameter)},
+        {cboNumber, "Number", Label3->text(), 1, kMaxStoredNumber},
         {cboStep[0], "RStep", Frame2->title() + QStringLiteral(" (red)"), 0, 5000},
         {cboStep[1], "GStep", Frame2->title() + QStringLiteral(" (green)"), 0, 5000},
         {cboStep[2], "BStep", Frame2->title() + QStringLiteral(" (blue)"), 0, 5000},
