@@ -14,6 +14,7 @@
 # repeats all cases, one after the other: on a shared machine a single run
 # can be a third off either way.
 set -euo pipefail
+source "$(dirname "$0")/timing.bash"
 
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=$(cd "${1:-$root/build}" && pwd)
@@ -40,29 +41,6 @@ cleanup() {
     rm -rf "$work"
 }
 trap cleanup EXIT
-
-hz=$(getconf CLK_TCK)
-# CPU seconds a process has used so far: from the scheduler's nanosecond
-# run times of its threads where the kernel has them, since user + sys in
-# clock ticks moves in steps of 0.1 % over 10 s, as large as what is measured.
-cpu_seconds() {
-    local files=("/proc/$1"/task/*/schedstat)
-    if [ -r "${files[0]}" ]; then
-        cat "${files[@]}" 2>/dev/null | awk '{ ns += $1 } END { printf "%.9f\n", ns / 1e9 }'
-    else
-        awk -v hz="$hz" '{ sub(/^.*\) /, ""); print ($12 + $13) / hz }' "/proc/$1/stat"
-    fi
-}
-now() { date +%s.%N; }
-
-wait_until() {
-    local deadline=$((SECONDS + $1))
-    shift
-    until "$@" >/dev/null 2>&1; do
-        ((SECONDS <= deadline)) || return 1
-        sleep 0.05
-    done
-}
 
 # start_display: a fresh Xvfb; sets DISPLAY and XVFB_PID.
 start_display() {

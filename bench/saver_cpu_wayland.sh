@@ -10,6 +10,7 @@
 # and frames a second from PELLEXSAVER_STATS. sway will not run as root: as
 # root it runs as nobody.
 set -euo pipefail
+source "$(dirname "$0")/timing.bash"
 
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=$(cd "${1:-$root/build}" && pwd)
@@ -31,20 +32,6 @@ trap cleanup EXIT
 
 as_sway_user=()
 [ "$(id -u)" -eq 0 ] && as_sway_user=(setpriv --reuid=65534 --regid=65534 --clear-groups)
-
-# CPU seconds a process has used so far, from the scheduler's nanosecond
-# run times of its threads.
-cpu_seconds() { cat "/proc/$1"/task/*/schedstat 2>/dev/null | awk '{ ns += $1 } END { printf "%.9f\n", ns / 1e9 }'; }
-now() { date +%s.%N; }
-
-wait_until() {
-    local deadline=$((SECONDS + $1))
-    shift
-    until "$@" >/dev/null 2>&1; do
-        ((SECONDS <= deadline)) || return 1
-        sleep 0.05
-    done
-}
 
 # start_sway: a fresh headless sway; sets WAYLAND_DISPLAY and SWAY_PID.
 start_sway() {

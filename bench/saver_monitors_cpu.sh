@@ -12,6 +12,7 @@
 # ROUNDS (default 1) repeats all cases; on a shared machine one run can be a
 # third off either way.
 set -euo pipefail
+source "$(dirname "$0")/timing.bash"
 
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=$(cd "${1:-$root/build}" && pwd)
@@ -29,17 +30,6 @@ cleanup() {
     rm -rf "$work"
 }
 trap cleanup EXIT
-
-cpu_seconds() { cat "/proc/$1"/task/*/schedstat 2>/dev/null | awk '{ ns += $1 } END { printf "%.9f\n", ns / 1e9 }'; }
-now() { date +%s.%N; }
-wait_until() {
-    local deadline=$((SECONDS + $1))
-    shift
-    until "$@" >/dev/null 2>&1; do
-        ((SECONDS <= deadline)) || return 1
-        sleep 0.05
-    done
-}
 
 # start_display WIDTHxHEIGHT MONITORS: a fresh Xvfb split into MONITORS
 # monitors side by side; sets DISPLAY and XVFB_PID.

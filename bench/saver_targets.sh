@@ -20,6 +20,7 @@
 # under Chase, Explosion, Fish2, Billiards and Bound2 (4,000 circle steps a
 # tick), and the defaults with those four values: CPU and ticks a second.
 set -euo pipefail
+source "$(dirname "$0")/timing.bash"
 
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=$(cd "${1:-$root/build}" && pwd)
@@ -49,19 +50,6 @@ trap cleanup EXIT
 floor="$work/floor_client" qt_floor="$work/qt_floor_client"
 cc -O2 -o "$floor" "$root/bench/floor_client.c" -lxcb -lxcb-shm
 g++ -O2 -fPIC -o "$qt_floor" "$root/bench/qt_floor_client.cpp" $(pkg-config --cflags --libs Qt6Gui xcb xcb-shm)
-
-cpu_seconds() {
-    cat "/proc/$1"/task/*/schedstat 2>/dev/null | awk '{ ns += $1 } END { printf "%.9f\n", ns / 1e9 }'
-}
-now() { date +%s.%N; }
-wait_until() {
-    local deadline=$((SECONDS + $1))
-    shift
-    until "$@" >/dev/null 2>&1; do
-        ((SECONDS <= deadline)) || return 1
-        sleep 0.05
-    done
-}
 
 start_display() {
     local fd

@@ -16,6 +16,7 @@
 # --short: 10^4 state ticks, 20 raster ticks, one random case per rule,
 # 30 seconds of saver per rule. Exit status 1 when a check fails.
 set -euo pipefail
+source "$(dirname "$0")/timing.bash"
 
 root=$(cd "$(dirname "$0")/.." && pwd)
 short=0
@@ -46,15 +47,6 @@ cleanup() {
     rm -rf "$work"
 }
 trap cleanup EXIT
-
-wait_until() {
-    local deadline=$((SECONDS + $1))
-    shift
-    until "$@" >/dev/null 2>&1; do
-        ((SECONDS <= deadline)) || return 1
-        sleep 0.05
-    done
-}
 
 rss_kib() { awk '/^VmRSS:/ { print $2 }' "/proc/$1/status" 2>/dev/null || echo 0; }
 
