@@ -5,7 +5,7 @@
 #include <optional>
 
 #include "app/SaverInput.h"
-#include "app/SaverStats.h"
+#include "app/RunStats.h"
 #include "display/wayland/WaylandSaver.h"
 #include "settings/TickBound.h"
 #include "settings/Conversions.h"
@@ -36,7 +36,7 @@ int RunWaylandSaver(WaylandSaver& saver)
         if (ending) return;
         ending = true;
         saver.Stop();
-        WriteSaverStats(saver.TicksRun(), saver.FramesPresented(), saver.SecondsRunning());
+        WriteRunStats(saver.TicksRun(), saver.FramesPresented(), saver.SecondsRunning());
     };
     MouseRecord mouse;
     saver.onKeyDown = end;
