@@ -15,6 +15,7 @@ packages=(
   xscreensaver xsecurelock dbus-x11
   clang libclang-rt-14-dev
   dpkg-dev file lintian desktop-file-utils appstream libxml2-utils man-db
+  emscripten nodejs chromium chromium-driver
 )
 
 missing=()

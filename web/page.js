@@ -238,6 +238,15 @@ async function main() {
   });
   document.getElementById('download').addEventListener('click', download);
   window.addEventListener('resize', onResize);
+  // Moving to a monitor of another pixel ratio changes the device pixels
+  // without always resizing the window.
+  const watchRatio = () => {
+    matchMedia(`(resolution: ${window.devicePixelRatio}dppx)`).addEventListener('change', () => {
+      onResize();
+      watchRatio();
+    }, { once: true });
+  };
+  watchRatio();
   if (restart()) {
     startLoop();
   } else {

@@ -119,3 +119,43 @@ test('stored texts convert as in the native build', async () => {
     }
   }
 });
+
+// The panel's check before a start: every box first, then clamped in place.
+test('the boxes are checked all at once, then clamped as the dialog clamps them', async () => {
+  const engine = await loadEngine(wasmBytes);
+  const rows = [
+    [{ Speed: 'fast', Number: '1e9', Diameter: '12' },
+      'The box "Speed" holds "fast", which is not a number from -32768 to 32767.\n' +
+      'The box "Number" holds "1e9", which is not a number from -32768 to 32767.', { Speed: 'fast', Diameter: '12' }],
+    [{ Speed: '5000', LineWidth: '0', Diameter: '2.5', RStep: '-3', Number: '21' }, '',
+      { Speed: '200', LineWidth: '1', Diameter: '2.5', RStep: '0', Number: '20' }],
+    [{ BStep: '' }, 'The box "Manual Setting (blue)" holds "", which is not a number from -32768 to 32767.', {}],
+  ];
+  for (const [entries, complaint, after] of rows) {
+    engine.clearStore();
+    for (const [k, v] of Object.entries(entries)) engine.set(k, v);
+    assert.equal(engine.checkBoxes(), complaint);
+    for (const [k, v] of Object.entries(after)) assert.equal(engine.get(k), v, k);
+  }
+});
+
+// "Download settings": the file the saver reads, holding the panel's entries.
+test('the settings file reads back in the saver as the entries it was made of', async () => {
+  const engine = await loadEngine(wasmBytes);
+  const entries = { LineWidth: '7', Diameter: '2.5', Speed: '33', Number: '12', RStep: '1', GStep: '2', BStep: '3',
+    OverDraw: '0', Rule: 'Fish2', DrawMode: '2', ChangeMode: '4', ChangeAngle: '0' };
+  for (const [k, v] of Object.entries(entries)) engine.set(k, v);
+  const text = engine.settingsFile();
+  assert.match(text, /^\[Setting\]\n/);
+  assert.match(text, /\nInit=Initialized\n$/);
+  const file = path.join(tmp, 'PellexSaver.ini');
+  fs.writeFileSync(file, text);
+  const line = JSON.parse(execFileSync(sim, ['--store', file, '--trace', '-']));
+  assert.deepEqual(line.store, { ...entries, Init: 'Initialized' });
+  // Keys the panel leaves out keep their first-run defaults; ChangeAngle stays unset.
+  engine.clearStore();
+  fs.writeFileSync(file, engine.settingsFile());
+  const fresh = JSON.parse(execFileSync(sim, ['--store', file, '--trace', '-']));
+  const firstRun = JSON.parse(execFileSync(sim, ['--trace', '-']));
+  assert.deepEqual(fresh.store, firstRun.store);
+});
