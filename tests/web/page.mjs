@@ -24,8 +24,11 @@ after(async () => {
   await server?.close();
 });
 
-async function openPage(query) {
+async function openPage(query, { ratio } = {}) {
   const page = await browser.newPage();
+  if (ratio) {
+    await page.call('Emulation.setDeviceMetricsOverride', { width: 640, height: 400, deviceScaleFactor: ratio, mobile: false });
+  }
   await page.open(`${server.url}index.html${query}`);
   await page.until('window.pellexPage && window.pellexPage.engine !== undefined && document.getElementById("rule").options.length > 0');
   return page;
@@ -54,12 +57,10 @@ const canvasHash = `(async () => {
 })()`;
 
 test('the canvas shows outlines at device pixels and changes between two screenshots', async () => {
-  const page = await openPage('?seed=7');
+  const page = await openPage('?seed=7', { ratio: 2 });
   await page.until('window.pellexPage.engine.stepsRun() > 30');
-  const size = await page.evaluate('[innerWidth * devicePixelRatio, innerHeight * devicePixelRatio, screen.width]');
   const summary = await page.evaluate(canvasSummary);
-  assert.equal(summary.width, Math.round(size[0]));
-  assert.equal(summary.height, Math.round(size[1]));
+  assert.deepEqual([summary.width, summary.height], [1280, 800]);
   assert.ok(summary.lit > 200, `only ${summary.lit} pixels drawn`);
   const first = await page.screenshot();
   await page.until('window.pellexPage.engine.stepsRun() > 80');
@@ -140,5 +141,16 @@ test('out-of-range entries in the address are clamped as the dialog clamps them'
     document.getElementById('box-' + k).value)`);
   assert.deepEqual(values, ['200', '1', '2.5', '0']);
   assert.match(await page.evaluate('location.search'), /Speed=200&.*seed=1|Speed=200/);
+  await page.close();
+});
+
+test('a new window size starts the animation afresh at its device pixels', async () => {
+  const page = await openPage('?seed=3', { ratio: 1 });
+  await page.until('window.pellexPage.engine.stepsRun() > 40');
+  await page.call('Emulation.setDeviceMetricsOverride', { width: 500, height: 300, deviceScaleFactor: 1.5, mobile: false });
+  await page.until('window.pellexPage.engine.width === 750 && window.pellexPage.engine.height === 450');
+  const canvas = await page.evaluate('[document.getElementById("screen").width, document.getElementById("screen").height]');
+  assert.deepEqual(canvas, [750, 450]);
+  assert.ok(await page.evaluate('window.pellexPage.engine.stepsRun()') < 40);
   await page.close();
 });
