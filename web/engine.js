@@ -72,7 +72,10 @@ export class Engine {
   start(width, height, seed, { periodicEvery = 512, withinBudget = true } = {}) {
     return this.text(this.x.pellex_start(width, height, seed >>> 0, periodicEvery, withinBudget ? 1 : 0));
   }
-  stepTo(ms) { return this.x.pellex_step_to(ms); }
+  // The steps due by `ms` of the page's clock become due.
+  addDueSteps(ms) { this.x.pellex_add_due_steps(ms); }
+  // Runs the next due step; false when none is due.
+  runDueStep() { return this.x.pellex_run_due_step() !== 0; }
   runSteps(count) { this.x.pellex_run_steps(count); }
   stepsRun() { return this.x.pellex_steps_run(); }
   get width() { return this.x.pellex_width(); }

@@ -165,9 +165,16 @@ function present() {
   firstFrameAt ??= performance.now();
 }
 
+// The longest a frame spends on steps before it shows them: heavy settings
+// cost more than a step's 15.625 ms, and the page must still answer. Steps
+// left over stay due for the next frame (the backlog rule bounds them).
+const frameBudgetMs = 30;
+
 function frame(timestamp) {
   if (!running) return;
-  engine.stepTo(timestamp);
+  engine.addDueSteps(timestamp);
+  const begun = performance.now();
+  while (engine.runDueStep() && performance.now() - begun < frameBudgetMs) { /* next step */ }
   present();
   requestAnimationFrame(frame);
 }

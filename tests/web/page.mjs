@@ -154,3 +154,18 @@ test('a new window size starts the animation afresh at its device pixels', async
   assert.ok(await page.evaluate('window.pellexPage.engine.stepsRun()') < 40);
   await page.close();
 });
+
+test('steps costlier than their 15.625 ms still leave the page answering', async () => {
+  const page = await openPage('?Rule=Billiards&Speed=200&Number=20&Diameter=50&LineWidth=5&seed=1', { ratio: 1 });
+  await page.until('window.pellexPage.engine.stepsRun() > 5', 20000);
+  let slowest = 0;
+  for (let i = 0; i < 10; ++i) {
+    const begun = Date.now();
+    await page.evaluate('1');
+    slowest = Math.max(slowest, Date.now() - begun);
+    await new Promise((r) => setTimeout(r, 100));
+  }
+  // A frame that ran every due step (up to 65) would hold the page for seconds.
+  assert.ok(slowest < 1000, `the page took ${slowest} ms to answer`);
+  await page.close();
+});

@@ -47,9 +47,9 @@ std::string WebAnimation::Start(int width, int height, std::uint32_t seed, std::
     return {};
 }
 
-int WebAnimation::StepTo(double ms)
+void WebAnimation::AddDueSteps(double ms)
 {
-    if (!animation_) return 0;
+    if (!animation_) return;
     if (!clockSet_) {
         clockSet_ = true;
         originMs_ = ms;
@@ -59,12 +59,13 @@ int WebAnimation::StepTo(double ms)
         animation_->AddDueSteps(due - stepsCounted_);
         stepsCounted_ = due;
     }
-    int run = 0;
-    while (animation_->StepDue()) {
-        animation_->RunStep();
-        ++run;
-    }
-    return run;
+}
+
+bool WebAnimation::RunDueStep()
+{
+    if (!animation_ || !animation_->StepDue()) return false;
+    animation_->RunStep();
+    return true;
 }
 
 void WebAnimation::RunSteps(int count)

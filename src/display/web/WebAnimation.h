@@ -26,9 +26,12 @@ public:
     std::string Start(int width, int height, std::uint32_t seed, std::int64_t periodicEvery, bool withinBudget);
     bool Started() const { return animation_ != nullptr; }
 
-    // Runs the steps due by `ms` of the page's clock; the first call after
-    // Start sets the clock's origin. Returns the number of steps run.
-    int StepTo(double ms);
+    // Makes the steps due by `ms` of the page's clock due (with the
+    // backlog rule); the first call after Start sets the clock's origin.
+    void AddDueSteps(double ms);
+    // Runs the next due step, if any: a page runs them one by one, so that
+    // it can leave the rest to its next frame rather than hold the browser.
+    bool RunDueStep();
     // Runs `count` steps, due or not.
     void RunSteps(int count);
 

@@ -53,7 +53,8 @@ PELLEX_EXPORT const char* pellex_start(int width, int height, unsigned seed, int
 {
     return Return(The().Start(width, height, seed, periodicEvery, withinBudget != 0));
 }
-PELLEX_EXPORT int pellex_step_to(double ms) { return The().StepTo(ms); }
+PELLEX_EXPORT void pellex_add_due_steps(double ms) { The().AddDueSteps(ms); }
+PELLEX_EXPORT int pellex_run_due_step() { return The().RunDueStep() ? 1 : 0; }
 PELLEX_EXPORT void pellex_run_steps(int count) { The().RunSteps(count); }
 PELLEX_EXPORT double pellex_steps_run() { return static_cast<double>(The().StepsRun()); }
 
