@@ -270,9 +270,8 @@ void SettingsDialog::BuildControls()
 
 void SettingsDialog::Load()
 {
-    FillWithNumbers({cboLineWidth, cboSpeed, cboDiameter}, 100);
-    FillWithNumbers({cboNumber}, 20);
-    FillWithNumbers({cboStep[0], cboStep[1], cboStep[2]}, 20);
+    const auto boxes = NumericBoxes();
+    for (std::size_t i = 0; i < boxes.size(); ++i) FillWithNumbers({boxes[i].box}, kNumberBoxes[i].listLast);
     for (const Rule& rule : Rules()) {
         cboRule->addItem(QString::fromLatin1(rule.name.data(), static_cast<qsizetype>(rule.name.size())));
     }
