@@ -85,7 +85,7 @@ TEST(BoundRule, DrawsEachCircleAtItsNewPositionInTurn)
     rig.s.EraseColor = kBlack;
     rig.s.CircleColor[1] = 0x0000FF;
     rig.s.CircleColor[2] = 0x00FF00;
-    rig.s.ChangeMode = kModeConst;
+    rig.s.ChangeMode = Stored(ChangeMode::Const);
     rig.Place(1, 100.0f, 100.0f, 2.0f, 0.0f);
     rig.Place(2, 200.0f, 200.0f, -2.0f, 0.0f);
     StepBound(rig.c);

@@ -92,7 +92,7 @@ TEST(ExplosionRule, BurstClearsThenThrowsAllTwentyCirclesFromOnePoint)
     ExplosionRig rig;
     rig.s.Number = 3;
     rig.s.OverDraw = 0;
-    rig.s.ChangeMode = kModeConst;
+    rig.s.ChangeMode = Stored(ChangeMode::Const);
     rig.s.EraseColor = kBlack;
     for (int i = 1; i <= kMaxCircles; ++i) {
         rig.s.CircleColor[i] = static_cast<Color>(i);
