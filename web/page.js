@@ -96,6 +96,12 @@ function panelEntries() {
   return entries;
 }
 
+// A text as the messages quote one: cut after 40 characters.
+function quoted(text) {
+  const characters = [...text];
+  return `"${characters.slice(0, 40).join('')}${characters.length > 40 ? '…' : ''}"`;
+}
+
 function seedValue(text) {
   const t = text.trim();
   if (!/^\d{1,10}$/.test(t) || Number(t) > 4294967295) return null;
@@ -121,7 +127,7 @@ function restart() {
   for (const box of description.boxes) panel.elements[box.key].value = engine.get(box.key);
   const seed = seedValue(seedBox.value);
   if (seed === null) {
-    showMessage(`The seed "${seedBox.value}" is not a whole number from 0 to 4294967295.\n\n` +
+    showMessage(`The seed ${quoted(seedBox.value)} is not a whole number from 0 to 4294967295.\n\n` +
       'The animation was not restarted. Correct the seed and press Restart again.');
     return false;
   }
