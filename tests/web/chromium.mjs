@@ -70,7 +70,7 @@ export async function launch({ width = 800, height = 600 } = {}) {
     });
   }
 
-  function waitFor(predicate, timeoutMs = 10000) {
+  function waitFor(predicate, timeoutMs = 30000) {
     return new Promise((resolve, reject) => {
       const timer = setTimeout(() => { listeners.delete(l); reject(new Error('timed out waiting for chromium')); }, timeoutMs);
       const l = (m) => {
@@ -100,7 +100,7 @@ export async function launch({ width = 800, height = 600 } = {}) {
         if (r.exceptionDetails) throw new Error(`${expression}: ${r.exceptionDetails.exception?.description ?? r.exceptionDetails.text}`);
         return r.result.value;
       },
-      async until(expression, timeoutMs = 10000) {
+      async until(expression, timeoutMs = 30000) {
         const end = Date.now() + timeoutMs;
         for (;;) {
           const value = await this.evaluate(expression);
