@@ -18,9 +18,18 @@ function importsFor(module) {
 }
 
 export async function loadEngine(bytesOrResponse) {
-  const module = bytesOrResponse instanceof Response
-    ? await WebAssembly.compileStreaming(bytesOrResponse)
-    : await WebAssembly.compile(bytesOrResponse);
+  let module;
+  if (bytesOrResponse instanceof Response) {
+    const response = bytesOrResponse;
+    if (!response.ok) throw new Error(`${response.url} could not be loaded (${response.status})`);
+    // Compiling while loading needs the right type; a server that names
+    // another still gets the module loaded.
+    module = (response.headers.get('Content-Type') ?? '').startsWith('application/wasm')
+      ? await WebAssembly.compileStreaming(response)
+      : await WebAssembly.compile(await response.arrayBuffer());
+  } else {
+    module = await WebAssembly.compile(bytesOrResponse);
+  }
   const instance = await WebAssembly.instantiate(module, importsFor(module));
   const x = instance.exports;
   x._initialize?.();
