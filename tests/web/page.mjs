@@ -169,3 +169,10 @@ test('steps costlier than their 15.625 ms still leave the page answering', async
   assert.ok(slowest < 1000, `the page took ${slowest} ms to answer`);
   await page.close();
 });
+
+test('Full screen puts the page in full screen', async () => {
+  const page = await openPage('?seed=1');
+  await page.call('Runtime.evaluate', { expression: "document.getElementById('fullscreen').click()", userGesture: true });
+  assert.equal(await page.until('document.fullscreenElement && document.fullscreenElement.tagName'), 'HTML');
+  await page.close();
+});
