@@ -176,3 +176,19 @@ test('Full screen puts the page in full screen', async () => {
   assert.equal(await page.until('document.fullscreenElement && document.fullscreenElement.tagName'), 'HTML');
   await page.close();
 });
+
+test('Download settings saves the panel as the settings file the saver reads', async () => {
+  const page = await openPage('?Speed=33&Rule=Chase&Number=4000&seed=1');
+  const [name, text] = await page.evaluate(`(async () => {
+    let saved = null;
+    URL.createObjectURL = (blob) => { saved = blob; return 'blob:held'; };
+    let name = null;
+    HTMLAnchorElement.prototype.click = function () { name = this.download; };
+    document.getElementById('download').click();
+    return [name, await saved.text()];
+  })()`);
+  assert.equal(name, 'PellexSaver.ini');
+  assert.equal(text, '[Setting]\nLineWidth=3\nDiameter=10\nSpeed=33\nNumber=20\nRStep=11\nGStep=13\nBStep=17\n' +
+    'OverDraw=1\nRule=Chase\nDrawMode=1\nChangeMode=1\nChangeAngle=1\nInit=Initialized\n');
+  await page.close();
+});
