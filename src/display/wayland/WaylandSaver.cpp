@@ -193,11 +193,12 @@ bool WaylandSaver::Dispatch(int timeoutMs)
         wl_display_cancel_read(display_);
         return false;
     }
-    pollfd fds[2] = {
+    pollfd fds[3] = {
         {wl_display_get_fd(display_), static_cast<short>(POLLIN | (flushed < 0 ? POLLOUT : 0)), 0},
         {clock_.Fd(), POLLIN, 0},
+        {extraFd_, POLLIN, 0},  // a negative descriptor is skipped
     };
-    if (::poll(fds, 2, timeoutMs) < 0 && errno != EINTR) {
+    if (::poll(fds, 3, timeoutMs) < 0 && errno != EINTR) {
         wl_display_cancel_read(display_);
         return false;
     }
@@ -212,6 +213,7 @@ bool WaylandSaver::Dispatch(int timeoutMs)
             for (const auto& view : views_) view->AddDueSteps(steps);
         }
     }
+    if ((fds[2].revents & POLLIN) != 0 && extraReady_) extraReady_();
     return wl_display_dispatch_pending(display_) >= 0;
 }
 
