@@ -16,7 +16,8 @@ namespace pellex {
 // lines are kept on every write, and so are its line ends (CR, LF or CRLF)
 // and a UTF-8 byte-order mark. A write replaces the file atomically (a
 // temporary file in the same folder, flushed, then renamed over it), so a
-// crash leaves the old file or the new one, never a part of one; the
+// crash leaves the old file or the new one, never a part of one; a link,
+// also one to a file not made yet, stays a link and its target is written; the
 // temporary files such a crash leaves are removed by a later write.
 class IniFileStore final : public StoreBackend {
 public:
