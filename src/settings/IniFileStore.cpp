@@ -1,16 +1,11 @@
 #include "settings/IniFileStore.h"
 
-#include <dirent.h>
-#include <fcntl.h>
 #include <pwd.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
-#include <cctype>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
-#include <ctime>
 #include <fstream>
 #include <sstream>
 #include <system_error>
@@ -25,112 +20,103 @@ namespace {
 
 std::string ErrnoText(int err) { return std::generic_category().message(err); }
 
-IniText ReadText(const fs::path &file) {
-  std::error_code ec;
-  const fs::file_status status = fs::status(file, ec);
-  if (status.type() == fs::file_type::not_found)
-    return {}; // a first run: an empty store
-  if (ec || status.type() != fs::file_type::regular) {
-    throw StoreError("cannot read the settings file " + file.string() + ": " +
-                     (ec ? ec.message() : std::string("not a regular file")));
-  }
-  errno = 0;
-  std::ifstream in(file, std::ios::binary);
-  if (!in)
-    throw StoreError("cannot read the settings file " + file.string() + ": " +
-                     ErrnoText(errno));
-  std::ostringstream bytes;
-  bytes << in.rdbuf();
-  if (in.bad())
-    throw StoreError("cannot read the settings file " + file.string());
-  IniText text = ParseIniText(bytes.str());
-  if (const auto line = FirstInvalidLine(text)) {
-    throw StoreError("the settings file " + file.string() +
-                     " is not a valid INI file (line " + std::to_string(*line) +
-                     ")");
-  }
-  return text;
+IniText ReadText(const fs::path& file)
+{
+    std::error_code ec;
+    const fs::file_status status = fs::status(file, ec);
+    if (status.type() == fs::file_type::not_found) return {};  // a first run: an empty store
+    if (ec || status.type() != fs::file_type::regular) {
+        throw StoreError("cannot read the settings file " + file.string() + ": " +
+                         (ec ? ec.message() : std::string("not a regular file")));
+    }
+    errno = 0;
+    std::ifstream in(file, std::ios::binary);
+    if (!in) throw StoreError("cannot read the settings file " + file.string() + ": " + ErrnoText(errno));
+    std::ostringstream bytes;
+    bytes << in.rdbuf();
+    if (in.bad()) throw StoreError("cannot read the settings file " + file.string());
+    IniText text = ParseIniText(bytes.str());
+    if (const auto line = FirstInvalidLine(text)) {
+        throw StoreError("the settings file " + file.string() + " is not a valid INI file (line " +
+                         std::to_string(*line) + ")");
+    }
+    return text;
 }
 
 // Replaces file with text whole: readers and crashes see the old or the new
 // file, never a part of one.
-void ReplaceAtomically(const fs::path &file, const std::string &text) {
-  const fs::path dir =
-      file.parent_path().empty() ? fs::path(".") : file.parent_path();
-  std::error_code ec;
-  fs::create_directories(dir, ec);
-  if (ec)
-    throw StoreError("cannot create the folder " + dir.string() + ": " +
-                     ec.message());
-  RemoveStaleTemporaries(file);
-  try {
-    AtomicFile replacement(file, 0600); // a new store is the user's alone
-    replacement.Write(text.data(), text.size());
-    replacement.Commit();
-  } catch (const std::system_error &e) {
-    throw StoreError("cannot write the settings file " + file.string() + ": " +
-                     ErrnoText(e.code().value()));
-  }
-}
-
-std::string HomeFolder() {
-  if (const char *home = std::getenv("HOME"); home && *home)
-    return home;
-  if (const passwd *pw = ::getpwuid(::getuid()); pw && pw->pw_dir)
-    return pw->pw_dir;
-  return ".";
-}
-
-} // namespace
-
-IniFileStore::IniFileStore(fs::path file, std::string section)
-    : file_(std::move(file)), section_(std::move(section)) {
-  text_ = ReadText(file_);
-}
-
-fs::path IniFileStore::DefaultPath() {
-  fs::path base;
-  const char *xdg = std::getenv("XDG_CONFIG_HOME");
-  if (xdg && *xdg && fs::path(xdg).is_absolute()) {
-    base = xdg;
-  } else {
-    base = fs::path(HomeFolder()) / ".config";
-  }
-  return base / kAppName / (std::string(kAppName) + ".ini");
-}
-
-std::optional<std::string> IniFileStore::Get(const std::string &key) const {
-  return FindIniValue(text_, section_, key);
-}
-
-std::vector<std::pair<std::string, std::string>> IniFileStore::Entries() const {
-  return IniEntries(text_, section_);
-}
-
-void IniFileStore::SetMany(const StoreEntries &entries) {
-  // A line break or a NUL would make the file unreadable for every later run.
-  for (const auto &[key, text] : entries) {
-    if (!IsStorableEntry(key, text)) {
-      throw StoreError(
-          "the setting \"" + key +
-          "\" cannot be stored: its name or text would break the file");
+void ReplaceAtomically(const fs::path& file, const std::string& text)
+{
+    const fs::path dir = file.parent_path().empty() ? fs::path(".") : file.parent_path();
+    std::error_code ec;
+    fs::create_directories(dir, ec);
+    if (ec) throw StoreError("cannot create the folder " + dir.string() + ": " + ec.message());
+    RemoveStaleTemporaries(file);
+    try {
+        AtomicFile replacement(file, 0600);  // a new store is the user's alone
+        replacement.Write(text.data(), text.size());
+        replacement.Commit();
+    } catch (const std::system_error& e) {
+        throw StoreError("cannot write the settings file " + file.string() + ": " + ErrnoText(e.code().value()));
     }
-  }
-  // Another program (the dialog, an editor) may have changed the file since
-  // it was read: start from what is on disk now.
-  fs::path target;
-  try {
-    target = WriteTarget(
-        file_); // a linked dotfile stays a link, also before its target exists
-  } catch (const std::system_error &e) {
-    throw StoreError("cannot write the settings file " + file_.string() + ": " +
-                     ErrnoText(e.code().value()));
-  }
-  IniText now = ReadText(target);
-  for (const auto &[key, text] : entries)
-    SetIniValue(now, section_, key, text);
-  ReplaceAtomically(target, FormatIniText(now));
-  text_ = std::move(now);
 }
 
-} // namespace pellex
+std::string HomeFolder()
+{
+    if (const char* home = std::getenv("HOME"); home && *home) return home;
+    if (const passwd* pw = ::getpwuid(::getuid()); pw && pw->pw_dir) return pw->pw_dir;
+    return ".";
+}
+
+}  // namespace
+
+IniFileStore::IniFileStore(fs::path file, std::string section) : file_(std::move(file)), section_(std::move(section))
+{
+    text_ = ReadText(file_);
+}
+
+fs::path IniFileStore::DefaultPath()
+{
+    fs::path base;
+    const char* xdg = std::getenv("XDG_CONFIG_HOME");
+    if (xdg && *xdg && fs::path(xdg).is_absolute()) {
+        base = xdg;
+    } else {
+        base = fs::path(HomeFolder()) / ".config";
+    }
+    return base / kAppName / (std::string(kAppName) + ".ini");
+}
+
+std::optional<std::string> IniFileStore::Get(const std::string& key) const
+{
+    return FindIniValue(text_, section_, key);
+}
+
+std::vector<std::pair<std::string, std::string>> IniFileStore::Entries() const
+{
+    return IniEntries(text_, section_);
+}
+
+void IniFileStore::SetMany(const StoreEntries& entries)
+{
+    // A line break or a NUL would make the file unreadable for every later run.
+    for (const auto& [key, text] : entries) {
+        if (!IsStorableEntry(key, text)) {
+            throw StoreError("the setting \"" + key + "\" cannot be stored: its name or text would break the file");
+        }
+    }
+    // Another program (the dialog, an editor) may have changed the file since
+    // it was read: start from what is on disk now.
+    fs::path target;
+    try {
+        target = WriteTarget(file_);  // a linked dotfile stays a link, also before its target exists
+    } catch (const std::system_error& e) {
+        throw StoreError("cannot write the settings file " + file_.string() + ": " + ErrnoText(e.code().value()));
+    }
+    IniText now = ReadText(target);
+    for (const auto& [key, text] : entries) SetIniValue(now, section_, key, text);
+    ReplaceAtomically(target, FormatIniText(now));
+    text_ = std::move(now);
+}
+
+}  // namespace pellex

@@ -18,4 +18,4 @@ void BlockControlSignals();
 // now, as it would have without the early block.
 void ReleaseControlSignals();
 
-} // namespace pellex
+}  // namespace pellex

@@ -12,19 +12,18 @@ namespace pellex {
 // throughout and a signal sent in between waits for the descriptor.
 class SignalFd {
 public:
-  explicit SignalFd(
-      std::initializer_list<int> numbers); // throws std::system_error
-  ~SignalFd();
-  SignalFd(const SignalFd &) = delete;
-  SignalFd &operator=(const SignalFd &) = delete;
+    explicit SignalFd(std::initializer_list<int> numbers);  // throws std::system_error
+    ~SignalFd();
+    SignalFd(const SignalFd&) = delete;
+    SignalFd& operator=(const SignalFd&) = delete;
 
-  int Fd() const { return fd_; }
-  // The next pending signal's number; 0 when none is pending.
-  int Take();
+    int Fd() const { return fd_; }
+    // The next pending signal's number; 0 when none is pending.
+    int Take();
 
 private:
-  int fd_ = -1;
-  sigset_t previousMask_;
+    int fd_ = -1;
+    sigset_t previousMask_;
 };
 
-} // namespace pellex
+}  // namespace pellex
