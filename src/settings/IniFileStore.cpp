@@ -1,13 +1,13 @@
 #include "settings/IniFileStore.h"
 
+#include <fcntl.h>
 #include <pwd.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
-#include <fstream>
-#include <sstream>
 #include <system_error>
 
 #include "system/AtomicFile.h"
@@ -29,13 +29,34 @@ IniText ReadText(const fs::path& file)
         throw StoreError("cannot read the settings file " + file.string() + ": " +
                          (ec ? ec.message() : std::string("not a regular file")));
     }
-    errno = 0;
-    std::ifstream in(file, std::ios::binary);
-    if (!in) throw StoreError("cannot read the settings file " + file.string() + ": " + ErrnoText(errno));
-    std::ostringstream bytes;
-    bytes << in.rdbuf();
-    if (in.bad()) throw StoreError("cannot read the settings file " + file.string());
-    IniText text = ParseIniText(bytes.str());
+    const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    if (fd < 0) throw StoreError("cannot read the settings file " + file.string() + ": " + ErrnoText(errno));
+    // A real store is a few hundred bytes: a huge file (or one that keeps
+    // growing) is refused before it costs time and memory, and so never
+    // keeps a stop signal waiting.
+    const auto tooLarge = [&] {
+        ::close(fd);
+        return StoreError("the settings file " + file.string() + " is larger than the limit of " +
+                          std::to_string(IniFileStore::kMaxFileBytes / 1024 / 1024) + " MiB");
+    };
+    struct stat st {};
+    if (::fstat(fd, &st) == 0 && st.st_size > static_cast<off_t>(IniFileStore::kMaxFileBytes)) throw tooLarge();
+    std::string bytes;
+    char chunk[16 * 1024];
+    for (;;) {
+        const ssize_t n = ::read(fd, chunk, sizeof chunk);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) {
+            const int error = errno;
+            ::close(fd);
+            throw StoreError("cannot read the settings file " + file.string() + ": " + ErrnoText(error));
+        }
+        if (n == 0) break;
+        bytes.append(chunk, static_cast<std::size_t>(n));
+        if (bytes.size() > IniFileStore::kMaxFileBytes) throw tooLarge();
+    }
+    ::close(fd);
+    IniText text = ParseIniText(bytes);
     if (const auto line = FirstInvalidLine(text)) {
         throw StoreError("the settings file " + file.string() + " is not a valid INI file (line " +
                          std::to_string(*line) + ")");

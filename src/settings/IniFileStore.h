@@ -21,8 +21,12 @@ namespace pellex {
 // temporary files such a crash leaves are removed by a later write.
 class IniFileStore final : public StoreBackend {
 public:
+    // Far beyond any real store (13 short keys), and refused above it.
+    static constexpr std::size_t kMaxFileBytes = 1024 * 1024;
+
     // Reads the file; a file that does not exist is an empty store. Throws
-    // StoreError when the file exists but cannot be read or is not INI.
+    // StoreError when the file exists but cannot be read, is larger than
+    // kMaxFileBytes or is not INI.
     explicit IniFileStore(std::filesystem::path file, std::string section = std::string(kSectionName));
 
     // $XDG_CONFIG_HOME/PellexSaver/PellexSaver.ini, or ~/.config/... when the

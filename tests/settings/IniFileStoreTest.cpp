@@ -296,6 +296,39 @@ TEST_F(IniFileStoreTest, ErrorMessageNamesTheFile)
     }
 }
 
+// A store is a few hundred bytes: a file beyond the bound is refused, in
+// one line naming it and the limit, without being read whole and without
+// being overwritten.
+TEST_F(IniFileStoreTest, FileAboveTheBoundIsRefused)
+{
+    fs::create_directories(file.parent_path());
+    const std::string header = "[Setting]\nSpeed=3\n";
+    const std::string comments(IniFileStore::kMaxFileBytes - header.size() - 1, ';');
+    WriteBytes(file, header + comments + "\n");  // exactly at the bound: read
+    EXPECT_EQ(IniFileStore(file).Get("Speed"), "3");
+
+    WriteBytes(file, header + comments + ";\n");  // one byte more
+    try {
+        IniFileStore store(file);
+        FAIL() << "no error";
+    } catch (const StoreError& e) {
+        const std::string text = e.what();
+        EXPECT_NE(text.find(file.string()), std::string::npos) << text;
+        EXPECT_NE(text.find("1 MiB"), std::string::npos) << text;
+        EXPECT_EQ(text.find('\n'), std::string::npos) << text;
+    }
+
+    // 256 MB of NUL bytes (sparse: the disk holds none of them), grown after
+    // the store was read: the write's re-read refuses it and leaves it.
+    WriteBytes(file, header);
+    IniFileStore store(file);
+    const std::uintmax_t huge = std::uintmax_t{256} << 20;
+    fs::resize_file(file, huge);
+    EXPECT_THROW(IniFileStore{file}, StoreError);
+    EXPECT_THROW(store.Set("Speed", "4"), StoreError);
+    EXPECT_EQ(fs::file_size(file), huge);
+}
+
 // Runs check() in a child process without root's right to read and write
 // anything (as "nobody" when the tests run as root); the child's exit status
 // is 0 when check() returns true.
