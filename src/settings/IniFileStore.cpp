@@ -11,6 +11,7 @@
 #include <system_error>
 
 #include "system/AtomicFile.h"
+#include "system/QuotedText.h"
 
 namespace pellex {
 
@@ -123,7 +124,8 @@ void IniFileStore::SetMany(const StoreEntries& entries)
     // A line break or a NUL would make the file unreadable for every later run.
     for (const auto& [key, text] : entries) {
         if (!IsStorableEntry(key, text)) {
-            throw StoreError("the setting \"" + key + "\" cannot be stored: its name or text would break the file");
+            throw StoreError("the setting " + QuotedForMessage(key) +
+                             " cannot be stored: its name or text would break the file");
         }
     }
     // Another program (the dialog, an editor) may have changed the file since

@@ -1,6 +1,7 @@
 """Runs pellexsaver-sim as a user would and checks its trace, picture and errors."""
 import json
 import os
+import re
 import resource
 import shutil
 import signal
@@ -162,6 +163,21 @@ class Errors(unittest.TestCase):
         self.assertEqual(proc.stdout, "")
         self.assertEqual(len(proc.stderr.strip().splitlines()), 1)
         self.assertLess(len(proc.stderr), 300, "a long value is quoted short")
+
+    def test_control_characters_in_quoted_values_are_escaped(self):
+        hostile = "\x1b]0;X\x07\x1b[2J\u009b2J"
+        with tempfile.TemporaryDirectory() as tmp:
+            store = os.path.join(tmp, "store.ini")
+            with open(store, "w") as f:
+                f.write(f"[Setting]\nInit=Initialized\nSpeed={hostile}\n")
+            for args, status in ((["--store", store], 1), (["--set", "Init=Initialized", "--set", f"Speed={hostile}"], 1),
+                                 (["--screen", hostile], 2), ([f"--{hostile}"], 2),
+                                 (["--png", os.path.join(tmp, hostile, "out.png")], 2)):
+                with self.subTest(args=args):
+                    proc = run(*MOVING, "--ticks", "1", *args, check=False)
+                    self.assertEqual(proc.returncode, status, proc.stderr)
+                    self.assertRegex(proc.stderr, r"\\x1b\]0;X\\x07\\x1b\[2J\\x9b2J")
+                    self.assertIsNone(re.search("[\x00-\x09\x0b-\x1f\x7f-\x9f]", proc.stderr), proc.stderr)
 
     def test_usage_errors_name_the_option(self):
         with tempfile.TemporaryDirectory() as tmp:

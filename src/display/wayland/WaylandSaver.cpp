@@ -12,6 +12,7 @@
 #include "engine/Mt19937Random.h"
 #include "wlr-layer-shell-unstable-v1-client-protocol.h"
 #include "xdg-output-unstable-v1-client-protocol.h"
+#include "system/QuotedText.h"
 
 namespace pellex {
 
@@ -30,7 +31,7 @@ WaylandSaver::Connection WaylandSaver::Connect()
     Connection result;
     wl_display* display = wl_display_connect(nullptr);
     if (display == nullptr) {
-        result.problem = "cannot connect to the Wayland display \"" + DisplayName() + "\": " + std::strerror(errno);
+        result.problem = "cannot connect to the Wayland display " + QuotedForMessage(DisplayName(), std::string::npos) + ": " + std::strerror(errno);
         return result;
     }
     std::unique_ptr<WaylandSaver> saver;

@@ -12,6 +12,7 @@
 
 #include "tools/sim/SimOptions.h"
 #include "tools/sim/TemporaryCleanup.h"
+#include "system/QuotedText.h"
 
 namespace pellex::sim {
 
@@ -98,7 +99,7 @@ void OutputFile::Fail(int error)
 void OutputFile::Fail(const std::string& reason)
 {
     Discard();
-    const std::string name = standardOutput_ ? "standard output" : "\"" + path_ + "\"";
+    const std::string name = standardOutput_ ? "standard output" : QuotedForMessage(path_, std::string::npos);
     throw UsageError(option_ + ": cannot write " + name + ": " + reason);
 }
 
