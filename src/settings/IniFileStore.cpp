@@ -83,11 +83,13 @@ void ReplaceAtomically(const fs::path& file, const std::string& text)
     }
 }
 
-std::string HomeFolder()
+// An absolute HOME, else the user's entry: a relative one would put the
+// settings wherever the program happens to start, as the lock also refuses.
+fs::path HomeFolder()
 {
-    if (const char* home = std::getenv("HOME"); home && *home) return home;
-    if (const passwd* pw = ::getpwuid(::getuid()); pw && pw->pw_dir) return pw->pw_dir;
-    return ".";
+    if (const char* home = std::getenv("HOME"); home && home[0] == '/') return home;
+    if (const passwd* pw = ::getpwuid(::getuid()); pw && pw->pw_dir && pw->pw_dir[0] == '/') return pw->pw_dir;
+    throw StoreError("no folder for the settings: HOME is not an absolute path and the user has no home folder");
 }
 
 }  // namespace
@@ -104,7 +106,7 @@ fs::path IniFileStore::DefaultPath()
     if (xdg && *xdg && fs::path(xdg).is_absolute()) {
         base = xdg;
     } else {
-        base = fs::path(HomeFolder()) / ".config";
+        base = HomeFolder() / ".config";
     }
     return base / kAppName / (std::string(kAppName) + ".ini");
 }

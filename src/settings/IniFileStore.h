@@ -30,7 +30,9 @@ public:
     explicit IniFileStore(std::filesystem::path file, std::string section = std::string(kSectionName));
 
     // $XDG_CONFIG_HOME/PellexSaver/PellexSaver.ini, or ~/.config/... when the
-    // variable is unset or not an absolute path.
+    // variable is unset or not an absolute path; ~ is HOME when that is an
+    // absolute path, else the user's home folder. Throws StoreError when
+    // neither is absolute.
     static std::filesystem::path DefaultPath();
 
     std::optional<std::string> Get(const std::string& key) const override;

@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <pwd.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -517,6 +518,16 @@ TEST(IniFileStoreDefaultPath, FollowsXdgConfigHomeThenHome)
         EnvGuard xdg("XDG_CONFIG_HOME", unusable);
         EXPECT_EQ(IniFileStore::DefaultPath(), fs::path("/home/someone/.config/PellexSaver/PellexSaver.ini"))
             << (unusable ? unusable : "<unset>");
+    }
+    // A relative HOME would put the settings under the current folder: the
+    // user's own home folder instead.
+    const passwd* pw = ::getpwuid(::getuid());
+    ASSERT_TRUE(pw != nullptr && pw->pw_dir != nullptr && pw->pw_dir[0] == '/');
+    const fs::path own = fs::path(pw->pw_dir) / ".config/PellexSaver/PellexSaver.ini";
+    EnvGuard xdg("XDG_CONFIG_HOME", nullptr);
+    for (const char* relative : {"home", "./x", "", "~"}) {
+        EnvGuard relativeHome("HOME", relative);
+        EXPECT_EQ(IniFileStore::DefaultPath(), own) << relative;
     }
 }
 
