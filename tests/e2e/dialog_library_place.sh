@@ -6,7 +6,7 @@ source "$(dirname "$0")/x11_session.bash"
 
 if [ "$(id -u)" -ne 0 ] || ! unshare -m true 2>/dev/null; then
     echo "skip: hiding /proc needs root and a mount namespace"
-    exit 0
+    exit 77  # CTest counts it as skipped, not passed
 fi
 start_x 640x480
 
