@@ -96,10 +96,13 @@ function panelEntries() {
   return entries;
 }
 
-// A text as the messages quote one: cut after 40 characters.
+// A text as the messages quote one: cut after 40 characters, control
+// characters shown as \xhh.
 function quoted(text) {
   const characters = [...text];
-  return `"${characters.slice(0, 40).join('')}${characters.length > 40 ? '…' : ''}"`;
+  const shown = characters.slice(0, 40).join('')
+    .replace(/[\u0000-\u001f\u007f]/g, (c) => `\\x${c.charCodeAt(0).toString(16).padStart(2, '0')}`);
+  return `"${shown}${characters.length > 40 ? '…' : ''}"`;
 }
 
 function seedValue(text) {

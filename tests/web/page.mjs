@@ -123,6 +123,7 @@ test('a bad value in the address shows the message instead of an animation', asy
     ['?Speed=fast&seed=1', 'The box "Speed" holds "fast", which is not a number from -32768 to 32767.'],
     ['?Number=1e9&Diameter=x&seed=1', 'The box "Diameter" holds "x", which is not a number from -32768 to 32767.\nThe box "Number" holds "1e9", which is not a number from -32768 to 32767.'],
     ['?seed=-4', 'The seed "-4" is not a whole number from 0 to 4294967295.'],
+    ['?seed=4%092', 'The seed "4\\x092" is not a whole number from 0 to 4294967295.'],
     ['?OverDraw=many&seed=1', 'PellexSaver: the stored setting "OverDraw" holds "many", which is not a whole number from -32768 to 32767'],
   ];
   for (const [query, words] of cases) {
