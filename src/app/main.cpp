@@ -50,7 +50,7 @@ int RunSaverMode(char* programName)
             return 1;
         }
         if (backend.wayland) {
-            pellex::SaverHost host(*backend.wayland, *settings, *signalFd, pellex::Mt19937Random::ClockSeed());
+            pellex::SaverHost host(*backend.wayland, *settings, signalFd.get(), pellex::Mt19937Random::ClockSeed());
             return host.Run();
         }
         if (!backend.note.empty()) pellex::WriteStderrWithoutWaiting("pellexsaver: " + backend.note + "\n");

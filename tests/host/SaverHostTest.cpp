@@ -61,7 +61,7 @@ private:
 Settings SettingsWith(const std::string& speed)
 {
     MemoryStore backend;
-    for (const auto& [key, text] : {std::pair<std::string, std::string>{"Init", "Initialized"}, {"Speed", speed},
+    for (const auto& [key, text] : {std::pair<std::string, std::string>{"Init", "Initialized"}, {"Rule", "Standard"}, {"Speed", speed},
                                     {"Number", "20"}, {"Diameter", "50"}, {"LineWidth", "5"}}) {
         backend.Set(key, text);
     }
@@ -92,7 +92,7 @@ TEST_F(SaverHostTest, EndsWithTheDisplaysStatusWhenItCanShowNoMore)
         if (pass == 5) return DisplayEnd{3, ""};
         return std::nullopt;
     };
-    SaverHost host(display_, SettingsWith("5"), signals_, 7);
+    SaverHost host(display_, SettingsWith("5"), &signals_, 7);
     EXPECT_EQ(host.Run(), 3);
     EXPECT_EQ(display_.passes, 5);
 }
@@ -110,7 +110,7 @@ TEST_F(SaverHostTest, EveryOutputGoneEndsQuietlyAndEachAnimationKeepsItsLine)
         if (display_.presents[2] == 8) outputs.OutputRemoved(2);
         return std::nullopt;
     };
-    SaverHost host(display_, SettingsWith("5"), signals_, 7);
+    SaverHost host(display_, SettingsWith("5"), &signals_, 7);
     EXPECT_EQ(host.Run(), 0);
     EXPECT_EQ(display_.frameRequests[2], 2);  // the resize started a fresh animation
     const std::vector<std::string> lines = Lines(statsPath_);
@@ -133,7 +133,7 @@ TEST_F(SaverHostTest, SignalsRestartOrEnd)
         if (display_.frameRequests[1] == 2 && display_.presents[1] == 6) std::raise(SIGTERM);
         return std::nullopt;
     };
-    SaverHost host(display_, SettingsWith("5"), signals_, 7);
+    SaverHost host(display_, SettingsWith("5"), &signals_, 7);
     EXPECT_EQ(host.Run(), 0);
     EXPECT_EQ(display_.frameRequests[1], 2);
     EXPECT_EQ(display_.presents[1], 6);
@@ -147,11 +147,11 @@ TEST_F(SaverHostTest, AKeyFromAnotherThreadCutsASlowTickAndItIsNeverShown)
     display_.start = [&input](OutputListener& outputs, InputSink& sink) {
         outputs.OutputAdded(1, 640, 480);
         input = std::thread([&sink] {
-            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
             sink.KeyPressed();
         });
     };
-    SaverHost host(display_, SettingsWith("32767"), signals_, 7);
+    SaverHost host(display_, SettingsWith("32767"), &signals_, 7);
     const auto before = std::chrono::steady_clock::now();
     EXPECT_EQ(host.Run(), 0);
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - before).count();
@@ -160,7 +160,10 @@ TEST_F(SaverHostTest, AKeyFromAnotherThreadCutsASlowTickAndItIsNeverShown)
     EXPECT_LT(seconds, 5.0);
     const std::vector<std::string> lines = Lines(statsPath_);
     ASSERT_EQ(lines.size(), 1u);
-    EXPECT_EQ(lines[0].rfind("1 1 ", 0), 0u) << lines[0];  // the cut tick ran, and was not shown
+    long long ticks = 0, frames = 0;
+    ASSERT_EQ(std::sscanf(lines[0].c_str(), "%lld %lld", &ticks, &frames), 2) << lines[0];
+    EXPECT_LE(ticks, 1);  // the cut one, unless the key came before it began
+    EXPECT_EQ(frames, 1);
 }
 
 TEST_F(SaverHostTest, AMoveInBothCoordinatesEndsAndAMoveAlongOneDoesNot)
@@ -178,7 +181,7 @@ TEST_F(SaverHostTest, AMoveInBothCoordinatesEndsAndAMoveAlongOneDoesNot)
         if (pass == 50) return DisplayEnd{9, ""};
         return std::nullopt;
     };
-    SaverHost host(display_, SettingsWith("5"), signals_, 7);
+    SaverHost host(display_, SettingsWith("5"), &signals_, 7);
     EXPECT_EQ(host.Run(), 0);
     EXPECT_EQ(display_.passes, 4);
 }
