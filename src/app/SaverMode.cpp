@@ -53,7 +53,7 @@ int RunSaver(char* programName, const Settings& settings)
     // Qt gets the program's name only: the whole argument text is ours.
     static int qtArgc = 1;
     static char* qtArgv[] = {programName, nullptr};
-    static QGuiApplication app(qtArgc, qtArgv);
+    QGuiApplication app(qtArgc, qtArgv);
 
     InstallQuietMessageHandler();
     ShowCursor(false);
