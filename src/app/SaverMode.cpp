@@ -1,5 +1,6 @@
 #include "app/SaverMode.h"
 
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
@@ -8,12 +9,14 @@
 
 #include <QGuiApplication>
 #include <QScreen>
+#include <QSocketNotifier>
 
 #include "app/QuietMessages.h"
 #include "app/SaverSession.h"
 #include "display/CursorCounter.h"
 #include "display/x11/DisplayCheck.h"
 #include "host/RunStatistics.h"
+#include "system/SignalFd.h"
 #include "system/StderrWithoutWaiting.h"
 
 namespace pellex {
@@ -55,6 +58,16 @@ int RunSaver(char* programName, const Settings& settings)
     static char* qtArgv[] = {programName, nullptr};
     QGuiApplication app(qtArgc, qtArgv);
 
+    // Blocked since the program's start: a stop sent meanwhile is read as
+    // soon as the event loop runs. SIGTERM, SIGINT and SIGHUP end the saver
+    // with status 0; SIGUSR1 means nothing to the full-screen saver.
+    SignalFd stopSignals{SIGTERM, SIGINT, SIGHUP, SIGUSR1};
+    QSocketNotifier signalNotifier(stopSignals.Fd(), QSocketNotifier::Read);
+    QObject::connect(&signalNotifier, &QSocketNotifier::activated, [&stopSignals] {
+        for (int signal = stopSignals.Take(); signal != 0; signal = stopSignals.Take()) {
+            if (signal != SIGUSR1) QGuiApplication::exit(0);
+        }
+    });
     InstallQuietMessageHandler();
     ShowCursor(false);
     if (QGuiApplication::primaryScreen() == nullptr) return Refuse("pellexsaver: no screen to show the saver on");

@@ -17,6 +17,7 @@
 #include "engine/Mt19937Random.h"
 #include "host/SaverHost.h"
 #include "host/SaverSettings.h"
+#include "system/ControlSignals.h"
 #include "system/SignalFd.h"
 #include "system/SingleInstanceLock.h"
 #include "system/StderrWithoutWaiting.h"
@@ -54,7 +55,8 @@ int RunSaverMode(char* programName)
             return host.Run();
         }
         if (!backend.note.empty()) pellex::WriteStderrWithoutWaiting("pellexsaver: " + backend.note + "\n");
-        // The Qt saver leaves signals to their default action.
+        // The Qt saver reads the signals through a descriptor of its own;
+        // they stay blocked in between.
         signalFd.reset();
         return pellex::RunSaver(programName, *settings);
     } catch (const std::exception& e) {
@@ -67,6 +69,9 @@ int RunSaverMode(char* programName)
 
 int main(int argc, char** argv)
 {
+    // Blocked already before the libraries started (BlockSignalsFirst.cpp);
+    // again here for a build that drops that section.
+    pellex::BlockControlSignals();
     const pellex::Invocation invocation = pellex::ParseCommandLine(argc, argv, std::getenv("XSCREENSAVER_WINDOW"));
     switch (invocation.mode) {
     case pellex::Mode::Help:
@@ -107,7 +112,11 @@ int main(int argc, char** argv)
     }
 
     // The dialog's library brings the Widgets module and its own application.
-    if (mode == pellex::Mode::Settings) return DisplayMissing() ? 1 : pellex::RunSettings(argv[0]);
+    // The dialog reads no signal descriptor: SIGTERM ends it as it ends any program.
+    if (mode == pellex::Mode::Settings) {
+        pellex::ReleaseControlSignals();
+        return DisplayMissing() ? 1 : pellex::RunSettings(argv[0]);
+    }
 
     if (mode == pellex::Mode::Saver) return RunSaverMode(argv[0]);
     return 0;
