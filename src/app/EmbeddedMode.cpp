@@ -143,7 +143,7 @@ private:
 
 }  // namespace
 
-int RunEmbedded(std::uint32_t window, const std::string& windowSource)
+int RunEmbedded(std::uint32_t window, const std::string& windowSource, const SettingOverrides& overrides)
 {
     try {
         // Watched from the start, so that a daemon that stops us while we
@@ -154,7 +154,7 @@ int RunEmbedded(std::uint32_t window, const std::string& windowSource)
         try {
             IniFileStore backend(IniFileStore::DefaultPath());
             SettingsStore store(backend);
-            settings = WithinTickBudget(LoadSettings(store));
+            settings = WithinTickBudget(LoadSettingsWithOverrides(store, overrides));
         } catch (const SettingConversionError& e) {
             std::fprintf(stderr, "%s\n", e.what());  // the same words as the saver's
             return 1;

@@ -44,7 +44,7 @@ int Refuse(const std::string& line)
 
 }  // namespace
 
-int RunSaver()
+int RunSaver(const SettingOverrides& overrides)
 {
     InstallQuietMessageHandler();
     ShowCursor(false);
@@ -54,7 +54,7 @@ int RunSaver()
     try {
         IniFileStore backend(IniFileStore::DefaultPath());
         SettingsStore store(backend);
-        settings = WithinTickBudget(LoadSettings(store));
+        settings = WithinTickBudget(LoadSettingsWithOverrides(store, overrides));
     } catch (const SettingConversionError& e) {
         return Refuse(e.what());  // the same words as the simulator's
     } catch (const std::exception& e) {

@@ -1,4 +1,5 @@
 #pragma once
+#include "settings/SettingOverrides.h"
 
 namespace pellex {
 
@@ -7,6 +8,6 @@ namespace pellex {
 // a screen could not be shown). Needs a QGuiApplication. Returns only when
 // the saver could not start: 1, with the message on standard error and no
 // window shown (unreadable settings, no screen).
-int RunSaver();
+int RunSaver(const SettingOverrides& overrides);
 
 }  // namespace pellex

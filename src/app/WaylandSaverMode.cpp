@@ -14,13 +14,13 @@
 
 namespace pellex {
 
-int RunWaylandSaver(WaylandSaver& saver)
+int RunWaylandSaver(WaylandSaver& saver, const SettingOverrides& overrides)
 {
     std::optional<Settings> settings;
     try {
         IniFileStore backend(IniFileStore::DefaultPath());
         SettingsStore store(backend);
-        settings = WithinTickBudget(LoadSettings(store));
+        settings = WithinTickBudget(LoadSettingsWithOverrides(store, overrides));
     } catch (const SettingConversionError& e) {
         std::fprintf(stderr, "%s\n", e.what());  // the same words as on X11 and in the simulator
         return 1;

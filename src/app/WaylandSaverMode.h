@@ -1,4 +1,5 @@
 #pragma once
+#include "settings/SettingOverrides.h"
 
 namespace pellex {
 
@@ -8,6 +9,6 @@ class WaylandSaver;
 // decisive pointer move ends it. Needs no Qt. Returns the exit status: 0
 // after a normal end, 1 when the settings could not be read (nothing was
 // shown) or the connection to the compositor was lost (a line on stderr).
-int RunWaylandSaver(WaylandSaver& saver);
+int RunWaylandSaver(WaylandSaver& saver, const SettingOverrides& overrides);
 
 }  // namespace pellex

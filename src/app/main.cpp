@@ -10,6 +10,7 @@
 #include "app/SaverMode.h"
 #include "app/SettingsLauncher.h"
 #include "app/WaylandSaverMode.h"
+#include "app/XScreenSaverEntry.h"
 #include "display/x11/DisplayCheck.h"
 #include "system/SingleInstanceLock.h"
 
@@ -41,9 +42,11 @@ int main(int argc, char** argv)
     case pellex::Mode::Error:
         std::fputs(invocation.message.c_str(), stderr);
         return invocation.status;
+    case pellex::Mode::AddToXScreenSaver:
+        return pellex::AddToXScreenSaver();
     case pellex::Mode::Embedded:
         // A daemon runs one copy per monitor: no single-instance lock here.
-        return pellex::RunEmbedded(invocation.window, invocation.windowSource);
+        return pellex::RunEmbedded(invocation.window, invocation.windowSource, invocation.overrides);
     default:
         break;
     }
@@ -53,10 +56,16 @@ int main(int argc, char** argv)
     const pellex::Mode mode = invocation.mode;
     if (mode == pellex::Mode::Nothing) return 0;
 
-    // Before anything else of the saver and the dialog: one running copy per user.
-    const pellex::SingleInstanceLock lock;
+    // Before anything else of the saver and the dialog: one running saver
+    // and one open dialog per user. The two roles do not exclude each other:
+    // an open dialog must not keep an idle tool's saver from starting. A
+    // second saver ends with status 0, since the saver asked for is showing.
+    const bool dialog = mode == pellex::Mode::Settings;
+    const pellex::SingleInstanceLock lock(dialog ? pellex::SingleInstanceLock::kSettingsRole
+                                                 : pellex::SingleInstanceLock::kSaverRole);
     if (lock.Result() == pellex::SingleInstanceLock::State::HeldByAnother) {
-        std::fprintf(stderr, "pellexsaver: another copy is running\n");
+        std::fprintf(stderr, dialog ? "pellexsaver: the settings dialog is open already\n"
+                                    : "pellexsaver: another copy of the saver is running\n");
         return 0;
     }
     if (lock.Result() == pellex::SingleInstanceLock::State::Unavailable) {
@@ -77,7 +86,7 @@ int main(int argc, char** argv)
             std::fprintf(stderr, "pellexsaver: %s\n", backend.error.c_str());
             return 1;
         }
-        if (backend.wayland) return pellex::RunWaylandSaver(*backend.wayland);
+        if (backend.wayland) return pellex::RunWaylandSaver(*backend.wayland, invocation.overrides);
         if (!backend.note.empty()) std::fprintf(stderr, "pellexsaver: %s\n", backend.note.c_str());
         // The X11 saver needs Qt's X11 platform, whatever a Wayland session
         // asks of Qt programs.
@@ -94,5 +103,5 @@ int main(int argc, char** argv)
     int qtArgc = 1;
     char* qtArgv[] = {argv[0], nullptr};
     QGuiApplication app(qtArgc, qtArgv);
-    return pellex::RunSaver();
+    return pellex::RunSaver(invocation.overrides);
 }
