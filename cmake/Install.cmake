@@ -25,6 +25,11 @@ file(RELATIVE_PATH PELLEX_HACK_TARGET ${CMAKE_INSTALL_FULL_LIBEXECDIR}/xscreensa
 file(MAKE_DIRECTORY ${CMAKE_BINARY_DIR}/hack)
 file(CREATE_LINK ${PELLEX_HACK_TARGET} ${CMAKE_BINARY_DIR}/hack/pellexsaver SYMBOLIC)
 install(FILES ${CMAKE_BINARY_DIR}/hack/pellexsaver DESTINATION ${PELLEX_HACK_DIR})
+# xsecurelock runs the saver modules of its own folder, saver_*, without
+# arguments: a module that finds the program relative to itself.
+file(RELATIVE_PATH PELLEX_BINDIR_FROM_MODULE ${CMAKE_INSTALL_FULL_LIBEXECDIR}/xsecurelock ${CMAKE_INSTALL_FULL_BINDIR})
+configure_file(data/xsecurelock/saver_pellexsaver.in ${CMAKE_BINARY_DIR}/xsecurelock/saver_pellexsaver @ONLY)
+install(PROGRAMS ${CMAKE_BINARY_DIR}/xsecurelock/saver_pellexsaver DESTINATION ${CMAKE_INSTALL_LIBEXECDIR}/xsecurelock)
 install(FILES data/screensavers/pellexsaver.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications/screensavers)
 install(FILES data/xscreensaver/pellexsaver.xml DESTINATION ${CMAKE_INSTALL_DATADIR}/xscreensaver/config)
 

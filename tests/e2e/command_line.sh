@@ -87,6 +87,20 @@ for word in /s /c -root -window-id --help --version --xscreensaver-add --rule --
 done
 pass "the help names every mode and option"
 
+# Every option that XScreenSaver's settings tool may pass, as its
+# description declares them (numbers at their defaults), is taken.
+xml="$PELLEX_SOURCE_DIR/data/xscreensaver/pellexsaver.xml"
+count=$(xmllint --xpath 'count(//*[@arg or @arg-set or @arg-unset])' "$xml")
+[ "$count" -ge 20 ] || fail "the hack's description declares only $count options"
+for ((i = 1; i <= count; i++)); do
+    node="(//*[@arg or @arg-set or @arg-unset])[$i]"
+    words=$(xmllint --xpath "string($node/@arg | $node/@arg-set | $node/@arg-unset)" "$xml")
+    words=${words//%/$(xmllint --xpath "string($node/@default)" "$xml")}
+    # shellcheck disable=SC2086
+    check_line 0 out "pellexsaver $version" "$SAVER" $words --window-id 5 --version
+done
+pass "every option of the hack's description is taken ($count)"
+
 # A second saver says why it ends; texts that are not a mode stay silent.
 start_saver /s
 first=$SAVER_PID

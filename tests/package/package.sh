@@ -119,7 +119,7 @@ done
 xml="$usr/share/xscreensaver/config/pellexsaver.xml"
 xmllint --noout "$xml" || fail "pellexsaver.xml is not well formed"
 [ "$(xmllint --xpath 'string(/screensaver/@name)' "$xml")" = pellexsaver ] || fail "the hack's name is not pellexsaver"
-[ "$(xmllint --xpath 'string(/screensaver/command/@arg)' "$xml")" = -root ] || fail "the hack is not run with -root"
+[ "$(xmllint --xpath 'string(/screensaver/command/@arg)' "$xml")" = --root ] || fail "the hack is not run with --root"
 xmllint --noout "$usr/share/icons/hicolor/scalable/apps/pellexsaver.svg" || fail "the icon is not well formed"
 
 # AppStream: the file alone, then the tree, which also finds its desktop entry.
