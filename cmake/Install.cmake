@@ -1,5 +1,5 @@
-# What `cmake --install` puts where; the Debian package carries the same tree
-# under /usr.
+# What `cmake --install` puts where; the Debian package (debian/) carries the
+# same tree under /usr.
 include(GNUInstallDirs)
 
 # The programs find Qt in the system's library folders. The run path that
@@ -37,7 +37,7 @@ install(FILES data/xscreensaver/pellexsaver.xml DESTINATION ${CMAKE_INSTALL_DATA
 # the name and time out of the gzip header so that builds repeat exactly.
 find_program(PELLEX_GZIP gzip REQUIRED)
 set(PELLEX_COMPRESSED_DOCS)
-foreach(source man/pellexsaver.6 man/pellexsaver-sim.6 data/doc/changelog)
+foreach(source man/pellexsaver.6 man/pellexsaver-sim.6 debian/changelog)
   get_filename_component(name ${source} NAME)
   set(compressed ${CMAKE_BINARY_DIR}/compressed/${name}.gz)
   add_custom_command(OUTPUT ${compressed}
@@ -50,4 +50,6 @@ endforeach()
 add_custom_target(pellex_compressed_docs ALL DEPENDS ${PELLEX_COMPRESSED_DOCS})
 install(FILES ${CMAKE_BINARY_DIR}/compressed/pellexsaver.6.gz ${CMAKE_BINARY_DIR}/compressed/pellexsaver-sim.6.gz
         DESTINATION ${CMAKE_INSTALL_MANDIR}/man6)
-install(FILES ${CMAKE_BINARY_DIR}/compressed/changelog.gz data/doc/copyright DESTINATION ${CMAKE_INSTALL_DOCDIR})
+if(PELLEX_INSTALL_DOCS)
+  install(FILES ${CMAKE_BINARY_DIR}/compressed/changelog.gz debian/copyright DESTINATION ${CMAKE_INSTALL_DOCDIR})
+endif()

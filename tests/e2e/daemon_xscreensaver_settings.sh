@@ -90,7 +90,7 @@ read -r left top < <(xwininfo -id "$tool" | awk '/Absolute upper-left X/ { x = $
 eval "$(xdotool getwindowgeometry --shell "$tool")"
 xdotool mousemove $((left + WIDTH * 810 / 1022)) $((top + HEIGHT - 116)) click 1
 panel_open() { [ "$(tool_windows | grep -c .)" = 2 ]; }
-wait_until 10 panel_open || { import -window root /tmp/citizen-fail.png; xdotool getwindowgeometry "$tool" >&2; fail "the hack's Settings panel did not open"; }
+wait_until 10 panel_open || fail "the hack's Settings panel did not open"
 panel=$(tool_windows | grep -vx "$tool")
 xdotool windowactivate --sync "$panel"
 xdotool key --delay 150 Tab Tab Tab Tab End
