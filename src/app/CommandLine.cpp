@@ -1,4 +1,5 @@
 #include "app/CommandLine.h"
+#include "system/QuotedText.h"
 
 #include <charconv>
 #include <utility>
@@ -110,7 +111,7 @@ Invocation EmbeddedFromEnvironment(const std::string& value)
     if (!id) {
         Invocation result = Of(Mode::Error);
         result.status = 1;
-        result.message = "pellexsaver: XSCREENSAVER_WINDOW=\"" + value + "\" is not a window id\n";
+        result.message = "pellexsaver: XSCREENSAVER_WINDOW=" + QuotedForMessage(value) + " is not a window id\n";
         return result;
     }
     return Embedded(*id, "XSCREENSAVER_WINDOW=" + value);
@@ -161,7 +162,7 @@ Invocation ParseOptions(const std::vector<std::string_view>& words, const char* 
             windowText = word.substr(word.find('=') + 1);
         } else {
             const char* what = words[i].starts_with("-") ? "unknown option" : "unexpected argument";
-            return UsageError(std::string(what) + " \"" + std::string(words[i]) + "\"");
+            return UsageError(std::string(what) + " " + QuotedForMessage(words[i]));
         }
     }
     if (help) return Of(Mode::Help);
@@ -181,7 +182,7 @@ Invocation ParseOptions(const std::vector<std::string_view>& words, const char* 
         // Wins over -root: a daemon's settings tool appends it to the hack's
         // own command (-root included) to show it in its preview pane.
         const std::optional<std::uint32_t> id = ParseWindowId(*windowText);
-        if (!id) return UsageError("not a window id: \"" + std::string(*windowText) + "\"", false);
+        if (!id) return UsageError("not a window id: " + QuotedForMessage(*windowText), false);
         result = Embedded(*id, "-window-id " + std::string(*windowText));
     } else if (daemonWindow) {
         result = EmbeddedFromEnvironment(xscreensaverWindow);

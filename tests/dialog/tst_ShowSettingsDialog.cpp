@@ -80,7 +80,7 @@ void tst_ShowSettingsDialog::okWritesTheSettingsFile()
         dialog->findChild<QComboBox*>("cboRule")->setEditText("Fish2");
         dialog->findChild<QPushButton*>("cmdOK")->click();
     });
-    ShowSettingsDialog();
+    QVERIFY(ShowSettingsDialog());
 
     // A file never written: the boxes showed the first-run defaults, and Init
     // goes with the batch, so the saver's first start keeps the choices.
@@ -133,7 +133,7 @@ void tst_ShowSettingsDialog::unreadableFileIsReportedAndKept()
         told = box->text();
         box->accept();
     });
-    ShowSettingsDialog();
+    QVERIFY2(!ShowSettingsDialog(), "a failure reported as success");
 
     QVERIFY2(told.contains(ini_), qPrintable(told));
     QVERIFY(!dialogShown);
