@@ -62,7 +62,7 @@ sed -i 's|^lock:.*|&\nsplash:\t\tFalse|' "$conf"
 (cd "$USER_HOME" && exec setsid unshare -m --propagation private -- \
     sh -c 'mount --bind "$0" /usr/share/xscreensaver/config && exec "$@"' "$descriptions" \
     runuser -u "$DAEMON_USER" -- env -i HOME="$USER_HOME" USER="$DAEMON_USER" LOGNAME="$DAEMON_USER" \
-    PATH="$USER_BIN:/usr/bin:/bin" DISPLAY="$DISPLAY" \
+    PATH="$USER_BIN:/usr/bin:/bin" DISPLAY="$DISPLAY" "$RUN_MARK" \
     sh -c 'xscreensaver --no-splash & exec xscreensaver-settings' >"$WORK/settings.out" 2>&1) &
 TOOL_GROUP=$!
 STARTED_PIDS+=("$TOOL_GROUP")
