@@ -7,12 +7,13 @@
 #include <fstream>
 #include <regex>
 #include <sstream>
+#include <system_error>
 #include <vector>
 
-#include <fcntl.h>
 #include <pwd.h>
-#include <sys/stat.h>
 #include <unistd.h>
+
+#include "system/AtomicFile.h"
 
 namespace pellex {
 
@@ -92,30 +93,6 @@ std::optional<std::string> ReadWhole(const fs::path& file, std::string& problem)
     return text.str();
 }
 
-// A temporary file beside `file`, flushed, then renamed over it: readers
-// and a crash see the old file or the new one, whole.
-std::string ReplaceAtomically(const fs::path& file, const std::string& text, mode_t mode)
-{
-    std::string tmpl = file.string() + ".XXXXXX";
-    const int fd = ::mkstemp(tmpl.data());
-    if (fd < 0) return "cannot write into " + file.parent_path().string() + ": " + std::strerror(errno);
-    bool ok = ::fchmod(fd, mode) == 0;
-    for (std::size_t done = 0; ok && done < text.size();) {
-        const ssize_t n = ::write(fd, text.data() + done, text.size() - done);
-        if (n < 0 && errno == EINTR) continue;
-        ok = n > 0;
-        if (ok) done += static_cast<std::size_t>(n);
-    }
-    ok = ok && ::fsync(fd) == 0;
-    const int err = errno;
-    if (::close(fd) != 0 || !ok || ::rename(tmpl.c_str(), file.c_str()) != 0) {
-        const int why = ok ? errno : err;
-        ::unlink(tmpl.c_str());
-        return "cannot write " + file.string() + ": " + std::strerror(why);
-    }
-    return {};
-}
-
 fs::path HomeFolder()
 {
     const char* home = std::getenv("HOME");
@@ -183,9 +160,13 @@ int AddToXScreenSaver()
         return 1;
     }
     // A link (to a folder of dotfiles, say) stays a link: its file changes.
-    fs::path file = home / ".xscreensaver";
-    std::error_code ec;
-    if (fs::is_symlink(file, ec)) file = fs::weakly_canonical(file, ec);
+    fs::path file;
+    try {
+        file = WriteTarget(home / ".xscreensaver");
+    } catch (const std::system_error& e) {
+        std::fprintf(stderr, "pellexsaver: %s/.xscreensaver: %s\n", home.c_str(), e.code().message().c_str());
+        return 1;
+    }
     std::string problem;
     const std::optional<std::string> text = ReadWhole(file, problem);
     if (!problem.empty()) {
@@ -202,11 +183,12 @@ int AddToXScreenSaver()
         std::printf("pellexsaver: %s lists pellexsaver already\n", file.c_str());
         return 0;
     }
-    struct stat st {};
-    const mode_t mode = text && ::stat(file.c_str(), &st) == 0 ? (st.st_mode & 07777) : 0644;
-    problem = ReplaceAtomically(file, *updated, mode);
-    if (!problem.empty()) {
-        std::fprintf(stderr, "pellexsaver: %s\n", problem.c_str());
+    try {
+        AtomicFile out(file, 0644);
+        out.Write(updated->data(), updated->size());
+        out.Commit();
+    } catch (const std::system_error& e) {
+        std::fprintf(stderr, "pellexsaver: cannot write %s: %s\n", file.c_str(), e.code().message().c_str());
         return 1;
     }
     std::printf("pellexsaver: added \"%s\" to the programs of %s\n", std::string(kXScreenSaverCommand).c_str(),
