@@ -8,6 +8,7 @@ void FrameTick(SaverContext& c)
 {
     RuleNumbered(c.s.RuleNo).step(c);
     c.s.StepCount = 0;
+    c.surface.Flush();
 }
 
 }  // namespace pellex

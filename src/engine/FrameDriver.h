@@ -4,7 +4,7 @@
 namespace pellex {
 
 // One frame tick (every timer step): the step procedure of RuleNo, then
-// StepCount back to 0.
+// StepCount back to 0 and the tick's drawing flushed to the surface.
 void FrameTick(SaverContext& c);
 
 }  // namespace pellex

@@ -9,7 +9,7 @@
 
 #include "settings/MemoryStore.h"
 #include "engine/Mt19937Random.h"
-#include "render/RasterSurface.h"
+#include "render/PresentedSurface.h"
 #include "engine/FrameDriver.h"
 #include "engine/PeriodicChange.h"
 #include "engine/Startup.h"
@@ -42,7 +42,9 @@ SceneResult RunScene(const Scene& scene)
     for (const auto& [key, text] : scene.settings) backend.Set(key, text);
     SettingsStore store(backend);
     SaverState s;
-    RasterSurface surface(scene.width, scene.height);
+    // The saver's surface: the hashes hold its composed drawing to the
+    // pixels of drawing every outline at once.
+    PresentedSurface surface(scene.width, scene.height);
     Mt19937Random random(scene.seed);
     SaverContext c{s, surface, random};
     RunStartup(c, LoadSettings(store), scene.width, scene.height);
@@ -72,7 +74,8 @@ SceneResult RunScene(const Scene& scene)
     h.Add(s.Style.BackColor);
 
     Fnv1a p;
-    for (int n = 0; n < surface.Width() * surface.Height(); ++n) p.Add(surface.Pixels()[n]);
+    const RasterSurface& raster = surface.Raster();
+    for (int n = 0; n < raster.Width() * raster.Height(); ++n) p.Add(raster.Pixels()[n]);
     return {h.Value(), p.Value()};
 }
 
