@@ -117,7 +117,9 @@ Settings Heaviest(const char* rule, const char* overDraw, const char* drawMode)
 // The golden hashes of every rule. Any change to a formula, a rounding, the
 // order of the random draws, the drawing style or the ring geometry shows
 // here. Recompute them only for a change that is meant to alter the
-// animation.
+// animation. "Standard/long" runs the first-run settings for 1000 ticks with
+// the change every 500: its state was once checked against a separate model
+// of the same arithmetic, and its pixels are those that model's check held.
 const std::vector<Scene>& Scenes()
 {
     static const std::vector<Scene> scenes{
@@ -125,6 +127,7 @@ const std::vector<Scene>& Scenes()
         {"Standard/plain",     Plain("Standard"),     640, 480, 11, 300, 128, 0x5d2fd95fae090f02ull, 0x231cf10990490ff1ull},
         {"Standard/crowded",   Crowded("Standard"),   640, 480, 12, 300, 128, 0xb8cd07bfa53b3eeaull, 0xaeb3966417ba22f3ull},
         {"Standard/lone",      Lone("Standard"),      333, 251, 13, 300, 128, 0x6d933dc9a0a7f40dull, 0xab4b8821a7c20275ull},
+        {"Standard/long",      Plain("Standard"),     800, 600,  7, 1000, 500, 0x4db613e3f83b0639ull, 0xe5aaa8750a156c55ull},
         {"Bound/plain",        Plain("Bound"),        640, 480, 21, 300, 128, 0x488fe40817fb81d5ull, 0xcb7f09bcadcab63bull},
         {"Bound/crowded",      Crowded("Bound"),      640, 480, 22, 300, 128, 0x7b9d57ce5e977134ull, 0x1cd3435a572a9bd4ull},
         {"Bound/lone",         Lone("Bound"),         333, 251, 23, 300, 128, 0xe5edd8990474ebd5ull, 0xd6c7adfdb87c4d48ull},
