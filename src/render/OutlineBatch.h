@@ -16,9 +16,10 @@ namespace pellex {
 // by bit); when the later pen replaces every bit (the copy pen), the earlier
 // outline is dropped whatever came between, as the later one overwrites all
 // it drew. Erasing draws every ring twice, once in its colour and once in the
-// background's a sweep later, so this halves the rings a tick draws. Every
-// other outline is drawn as it came, in its order: the frame ends exactly as
-// if each had been drawn at once.
+// background's a sweep later, so this halves the rings a tick draws.
+// Outlines that reach no pixel of the frame are dropped. Every other outline
+// is drawn as it came, in its order: the frame ends exactly as if each had
+// been drawn at once.
 class OutlineBatch {
 public:
     struct Outline {

@@ -161,5 +161,38 @@ TEST(ComposedDrawing, EveryRuleGivesTheFramesOfDrawingEachAtOnce)
     }
 }
 
+// How many rings a tick of a few outlines leaves to draw: the count is what
+// makes erasing cheaper, and what must not shrink where pixels would change.
+TEST(ComposedDrawing, ARingDrawnAgainAtItsPlaceIsDrawnOnce)
+{
+    struct Case {
+        const char* name;
+        bool mergeNot;
+        float betweenX;  // centre of a ring drawn in between, on the same row
+        float firstX;    // the first ring's centre (the second is at 100)
+        std::size_t drawn;
+    };
+    const Case cases[] = {
+        {"copy pen, nothing near between", false, 400.0f, 100.0f, 2},
+        {"copy pen, a ring across it between", false, 120.0f, 100.0f, 2},
+        {"merge-not, nothing near between", true, 400.0f, 100.0f, 2},
+        {"merge-not, a ring across it between", true, 120.0f, 100.0f, 3},
+        {"copy pen, a whole pixel apart", false, 400.0f, 101.0f, 3},
+        {"copy pen, the ring between wholly off the frame", false, -400.0f, 100.0f, 1},
+    };
+    for (const Case& c : cases) {
+        OutlineBatch batch(640, 480);
+        const auto pen = [&](std::uint32_t pixel) {
+            return c.mergeNot ? RingPen::MergeNot(pixel, 5) : RingPen::Copy(pixel, 5);
+        };
+        batch.Add(c.firstX, 100.25f, 50.0f, pen(0xFF336699u));
+        batch.Add(c.betweenX, 100.25f, 50.0f, pen(0xFF996633u));
+        batch.Add(100.0f, 100.25f, 50.0f, pen(0xFF000000u));
+        std::size_t drawn = 0;
+        batch.ForEachLive([&](const OutlineBatch::Outline&) { ++drawn; });
+        EXPECT_EQ(drawn, c.drawn) << c.name;
+    }
+}
+
 }  // namespace
 }  // namespace pellex::test
