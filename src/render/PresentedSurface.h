@@ -12,45 +12,36 @@ namespace pellex {
 // outlines touched rather than their common bounding box. Given `memory`, it
 // draws there (see RasterSurface).
 //
-// Outlines reach the pixels when the tick ends (Flush), composed as
-// OutlineBatch composes them; the pixels are then those of drawing each
-// outline at once.
+// A tick's outlines reach the pixels when the tick ends (Flush), composed as
+// OutlineBatch composes them; the pixels are those of drawing each outline
+// at once. Where composing spares little (trails: every ring at a new place)
+// its bookkeeping would only add, so after such a tick outlines are drawn at
+// once, and composing is tried again every kTicksBetweenTries ticks.
 class PresentedSurface final : public Surface {
 public:
-    PresentedSurface(int width, int height, std::uint32_t* memory = nullptr)
-        : raster_(width, height, memory), tiles_(width, height), batch_(width, height)
-    {
-    }
+    static constexpr int kTicksBetweenTries = 64;
 
-    void DrawCircleOutline(float x, float y, float radius, Color color, const DrawStyle& style) override
-    {
-        batch_.Add(x, y, radius, RasterSurface::PenOf(color, style));
-        if (batch_.Full()) Flush();
-    }
-    // The held outlines are dropped: whatever they would have drawn, the
-    // clear covers.
-    void Clear(Color backColor) override
-    {
-        batch_.Clear();
-        raster_.Clear(backColor);
-        tiles_.Mark(raster_.TakeDirtyRect());
-    }
-    void Flush() override
-    {
-        batch_.ForEachLive([this](const OutlineBatch::Outline& o) {
-            raster_.DrawRing(o.x, o.y, o.radius, o.pen);
-            tiles_.Mark(raster_.TakeDirtyRect());
-        });
-        batch_.Clear();
-    }
+    PresentedSurface(int width, int height, std::uint32_t* memory = nullptr);
+
+    void DrawCircleOutline(float x, float y, float radius, Color color, const DrawStyle& style) override;
+    void Clear(Color backColor) override;
+    void Flush() override;
 
     const RasterSurface& Raster() const { return raster_; }
     DirtyTiles& Changes() { return tiles_; }
+    // Whether this tick's outlines are held back and composed.
+    bool Composing() const { return composing_; }
 
 private:
+    void DrawHeld();
+
     RasterSurface raster_;
     DirtyTiles tiles_;
     OutlineBatch batch_;
+    bool composing_ = true;
+    int ticksUntilTry_ = 0;
+    long long outlinesThisTick_ = 0;
+    long long drawnThisTick_ = 0;
 };
 
 }  // namespace pellex

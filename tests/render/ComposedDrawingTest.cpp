@@ -78,14 +78,15 @@ private:
     std::vector<std::uint32_t> shown_;
 };
 
-// Random outlines, many of them at a place drawn a few outlines before (as
-// erasing does), some at places a whole pixel apart or exactly one float
-// apart, rings past every edge, both pens, every pen width, clears and
-// flushes at random points; some ticks are longer than the surface holds
-// back at once.
+// Random outlines, in stretches of ticks where many come again at a place
+// drawn a few outlines before (as erasing does) and stretches where none do
+// (as trails do), so that the surface composes, gives up composing and takes
+// it up again; some at places a whole pixel apart or exactly one float apart,
+// rings past every edge, both pens, every pen width, clears at random points,
+// and a first tick longer than the surface holds back at once.
 TEST(ComposedDrawing, RandomOutlinesGiveTheFramesOfDrawingEachAtOnce)
 {
-    for (std::uint32_t seed = 1; seed <= 24; ++seed) {
+    for (std::uint32_t seed = 1; seed <= 6; ++seed) {
         std::mt19937 gen(seed);
         const int width = 37 + static_cast<int>(gen() % 90);
         const int height = 23 + static_cast<int>(gen() % 70);
@@ -97,13 +98,15 @@ TEST(ComposedDrawing, RandomOutlinesGiveTheFramesOfDrawingEachAtOnce)
         };
         std::vector<Place> recent;
         DrawStyle style;
-        for (int tick = 0; tick < 12; ++tick) {
-            const int outlines = tick == 5 ? static_cast<int>(OutlineBatch::kMaxOutlines) + 300
-                                           : static_cast<int>(gen() % 200);
+        const int ticks = 2 * PresentedSurface::kTicksBetweenTries + 40;
+        for (int tick = 0; tick < ticks; ++tick) {
+            const bool repeats = tick < 30 || tick >= ticks - 30;
+            const int outlines = tick == 0 ? static_cast<int>(OutlineBatch::kMaxOutlines) + 300
+                                           : static_cast<int>(gen() % 60);
             for (int k = 0; k < outlines; ++k) {
                 Place p;
                 const unsigned pick = gen() % 10;
-                if (pick < 4 && !recent.empty()) {
+                if (repeats && pick < 6 && !recent.empty()) {
                     p = recent[gen() % recent.size()];  // the same ring again
                     if (pick == 0) p.x = std::nextafter(p.x, 1e9f);
                     if (pick == 1) p.y += 1.0f;
@@ -192,6 +195,32 @@ TEST(ComposedDrawing, ARingDrawnAgainAtItsPlaceIsDrawnOnce)
         batch.ForEachLive([&](const OutlineBatch::Outline&) { ++drawn; });
         EXPECT_EQ(drawn, c.drawn) << c.name;
     }
+}
+
+// Ticks that spare many rings keep composing; a tick that spares few draws
+// the next ones at once, until composing is tried again.
+TEST(ComposedDrawing, ComposingStopsWhereItSparesLittleAndIsTriedAgain)
+{
+    PresentedSurface surface(320, 240);
+    const DrawStyle style{5, RasterOp::CopyPen, kBlack};
+    const auto tick = [&](bool erasing) {
+        for (int step = 0; step < 10; ++step) {
+            const float x = 40.0f + 3.5f * step;
+            surface.DrawCircleOutline(x, 100.5f, 20.0f, 0x336699, style);
+            if (erasing) surface.DrawCircleOutline(x, 100.5f, 20.0f, kBlack, style);
+        }
+        surface.Flush();
+    };
+    tick(true);
+    EXPECT_TRUE(surface.Composing());
+    tick(false);
+    EXPECT_FALSE(surface.Composing());
+    for (int k = 1; k < PresentedSurface::kTicksBetweenTries - 1; ++k) tick(true);
+    EXPECT_FALSE(surface.Composing());
+    tick(true);
+    EXPECT_TRUE(surface.Composing());
+    tick(true);
+    EXPECT_TRUE(surface.Composing());
 }
 
 }  // namespace
