@@ -1,4 +1,5 @@
 #include "app/BackendChoice.h"
+#include "system/QuotedText.h"
 
 #include <cstdlib>
 #include <filesystem>
@@ -33,7 +34,7 @@ BackendChoice ChooseSaverBackend()
     const std::string_view forced = Env("PELLEXSAVER_BACKEND");
     if (forced == "x11") return choice;
     if (!forced.empty() && forced != "wayland") {
-        choice.error = "PELLEXSAVER_BACKEND is \"" + std::string(forced) + "\"; it must be x11 or wayland";
+        choice.error = "PELLEXSAVER_BACKEND is " + QuotedForMessage(forced) + "; it must be x11 or wayland";
         return choice;
     }
     const bool named = !Env("WAYLAND_DISPLAY").empty();

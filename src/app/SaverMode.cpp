@@ -1,5 +1,6 @@
 #include "app/SaverMode.h"
 
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
@@ -7,6 +8,7 @@
 
 #include <QGuiApplication>
 #include <QScreen>
+#include <QSocketNotifier>
 
 #include "app/QuietMessages.h"
 #include "app/SaverSession.h"
@@ -15,6 +17,7 @@
 #include "settings/IniFileStore.h"
 #include "settings/Settings.h"
 #include "settings/TickBound.h"
+#include "system/SignalFd.h"
 #include "system/StderrWithoutWaiting.h"
 
 namespace pellex {
@@ -46,6 +49,16 @@ int Refuse(const std::string& line)
 
 int RunSaver()
 {
+    // Blocked since the program's start: a stop sent meanwhile is read as
+    // soon as the event loop runs. SIGTERM, SIGINT and SIGHUP end the saver
+    // with status 0; SIGUSR1 means nothing to the full-screen saver.
+    SignalFd stopSignals{SIGTERM, SIGINT, SIGHUP, SIGUSR1};
+    QSocketNotifier signalNotifier(stopSignals.Fd(), QSocketNotifier::Read);
+    QObject::connect(&signalNotifier, &QSocketNotifier::activated, [&stopSignals] {
+        for (int signal = stopSignals.Take(); signal != 0; signal = stopSignals.Take()) {
+            if (signal != SIGUSR1) QGuiApplication::exit(0);
+        }
+    });
     InstallQuietMessageHandler();
     ShowCursor(false);
     if (QGuiApplication::primaryScreen() == nullptr) return Refuse("pellexsaver: no screen to show the saver on");

@@ -1,5 +1,6 @@
 #include "app/WaylandSaverMode.h"
 
+#include <csignal>
 #include <cstdio>
 #include <exception>
 #include <optional>
@@ -11,11 +12,14 @@
 #include "settings/Conversions.h"
 #include "settings/IniFileStore.h"
 #include "settings/Settings.h"
+#include "system/SignalFd.h"
 
 namespace pellex {
 
 int RunWaylandSaver(WaylandSaver& saver)
 {
+    // Blocked since the program's start: a stop sent meanwhile is read now.
+    SignalFd signals{SIGTERM, SIGINT, SIGHUP, SIGUSR1};
     std::optional<Settings> settings;
     try {
         IniFileStore backend(IniFileStore::DefaultPath());
@@ -40,6 +44,13 @@ int RunWaylandSaver(WaylandSaver& saver)
     };
     MouseRecord mouse;
     saver.onKeyDown = end;
+    // SIGTERM, SIGINT and SIGHUP end the saver as input does; SIGUSR1 means
+    // nothing to a saver that shows its own surfaces.
+    saver.WatchReadable(signals.Fd(), [&] {
+        for (int signal = signals.Take(); signal != 0; signal = signals.Take()) {
+            if (signal != SIGUSR1) end();
+        }
+    });
     saver.onPointerMotion = [&](double x, double y) {
         if (!ending && MouseMoveEndsSaver(mouse, static_cast<float>(x), static_cast<float>(y))) end();
     };

@@ -11,6 +11,7 @@
 #include "app/SettingsLauncher.h"
 #include "app/WaylandSaverMode.h"
 #include "display/x11/DisplayCheck.h"
+#include "system/ControlSignals.h"
 #include "system/SingleInstanceLock.h"
 
 namespace {
@@ -30,6 +31,9 @@ bool DisplayMissing()
 
 int main(int argc, char** argv)
 {
+    // Blocked already before the libraries started (BlockSignalsFirst.cpp);
+    // again here for a build that drops that section.
+    pellex::BlockControlSignals();
     const pellex::Invocation invocation = pellex::ParseCommandLine(argc, argv, std::getenv("XSCREENSAVER_WINDOW"));
     switch (invocation.mode) {
     case pellex::Mode::Help:
@@ -68,7 +72,11 @@ int main(int argc, char** argv)
     if (qEnvironmentVariableIsEmpty("DBUS_SESSION_BUS_ADDRESS")) qputenv("DBUS_SESSION_BUS_ADDRESS", "disabled:");
 
     // The dialog's library brings the Widgets module and its own application.
-    if (mode == pellex::Mode::Settings) return DisplayMissing() ? 1 : pellex::RunSettings(argv[0]);
+    // The dialog reads no signal descriptor: SIGTERM ends it as it ends any program.
+    if (mode == pellex::Mode::Settings) {
+        pellex::ReleaseControlSignals();
+        return DisplayMissing() ? 1 : pellex::RunSettings(argv[0]);
+    }
 
     // On a Wayland compositor that can show it, the saver runs without Qt.
     if (mode == pellex::Mode::Saver) {

@@ -12,6 +12,5 @@ extern "C" int pellexsaver_run_settings(const char* programName, pellex::Preview
     QApplication app(argc, argv);
     pellex::SettingsDialog::PreviewRunner runner;
     if (runPreview != nullptr) runner = runPreview;
-    pellex::ShowSettingsDialog(std::move(runner));
-    return 0;
+    return pellex::ShowSettingsDialog(std::move(runner)) ? 0 : 1;
 }

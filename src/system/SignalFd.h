@@ -1,13 +1,15 @@
 #pragma once
+#include <csignal>
 #include <initializer_list>
-#include <vector>
 
 namespace pellex {
 
 // Signals delivered through a descriptor instead of handlers, so that a poll
 // loop sees them between its other work and nothing runs at an arbitrary
 // moment. The signals are blocked for the whole process from construction
-// on, and unblocked again on destruction.
+// on; on destruction the mask is put back as it was before, so a set that
+// was blocked already (from the program's first instruction) stays blocked
+// throughout and a signal sent in between waits for the descriptor.
 class SignalFd {
 public:
     explicit SignalFd(std::initializer_list<int> numbers);  // throws std::system_error
@@ -21,7 +23,7 @@ public:
 
 private:
     int fd_ = -1;
-    std::vector<int> signals_;
+    sigset_t previousMask_;
 };
 
 }  // namespace pellex

@@ -12,6 +12,7 @@
 #include "engine/Mt19937Random.h"
 #include "wlr-layer-shell-unstable-v1-client-protocol.h"
 #include "xdg-output-unstable-v1-client-protocol.h"
+#include "system/QuotedText.h"
 
 namespace pellex {
 
@@ -30,7 +31,7 @@ WaylandSaver::Connection WaylandSaver::Connect()
     Connection result;
     wl_display* display = wl_display_connect(nullptr);
     if (display == nullptr) {
-        result.problem = "cannot connect to the Wayland display \"" + DisplayName() + "\": " + std::strerror(errno);
+        result.problem = "cannot connect to the Wayland display " + QuotedForMessage(DisplayName(), std::string::npos) + ": " + std::strerror(errno);
         return result;
     }
     std::unique_ptr<WaylandSaver> saver;
@@ -193,11 +194,12 @@ bool WaylandSaver::Dispatch(int timeoutMs)
         wl_display_cancel_read(display_);
         return false;
     }
-    pollfd fds[2] = {
+    pollfd fds[3] = {
         {wl_display_get_fd(display_), static_cast<short>(POLLIN | (flushed < 0 ? POLLOUT : 0)), 0},
         {clock_.Fd(), POLLIN, 0},
+        {extraFd_, POLLIN, 0},  // a negative descriptor is skipped
     };
-    if (::poll(fds, 2, timeoutMs) < 0 && errno != EINTR) {
+    if (::poll(fds, 3, timeoutMs) < 0 && errno != EINTR) {
         wl_display_cancel_read(display_);
         return false;
     }
@@ -212,6 +214,7 @@ bool WaylandSaver::Dispatch(int timeoutMs)
             for (const auto& view : views_) view->AddDueSteps(steps);
         }
     }
+    if ((fds[2].revents & POLLIN) != 0 && extraReady_) extraReady_();
     return wl_display_dispatch_pending(display_) >= 0;
 }
 

@@ -3,6 +3,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "display/wayland/OutputView.h"
@@ -40,6 +41,13 @@ public:
     std::function<void()> onKeyDown;
     // The pointer moved to (x, y) in the compositor's global coordinates.
     std::function<void(double x, double y)> onPointerMotion;
+    // One more descriptor for the loop to wait on (a signal descriptor):
+    // `ready` runs when it can be read.
+    void WatchReadable(int fd, std::function<void()> ready)
+    {
+        extraFd_ = fd;
+        extraReady_ = std::move(ready);
+    }
 
     // Of the animation that ran longest, and over all outputs.
     long long TicksRun() const;
@@ -73,6 +81,8 @@ private:
     std::uint32_t seed_;
     std::uint32_t outputsSeen_ = 0;
     bool stopping_ = false;
+    int extraFd_ = -1;
+    std::function<void()> extraReady_;
     std::string problem_;
 };
 
