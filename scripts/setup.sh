@@ -12,7 +12,7 @@ packages=(
   xvfb openbox xdotool x11-utils x11-apps x11-xserver-utils imagemagick
   sway grim wtype xwayland weston
   fonts-ipafont-gothic fonts-dejavu-core python3 libxfixes3 libwebp-dev
-  xscreensaver xsecurelock dbus-x11
+  xscreensaver xscreensaver-data-extra xsecurelock dbus-x11
   clang libclang-rt-14-dev
   dpkg-dev file lintian desktop-file-utils appstream libxml2-utils man-db
   locales

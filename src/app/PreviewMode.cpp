@@ -7,20 +7,45 @@
 
 #include "app/SaverSession.h"
 #include "display/CursorCounter.h"
+#include "display/wayland/WaylandDisplay.h"
+#include "engine/Mt19937Random.h"
+#include "host/SaverHost.h"
 #include "system/StderrWithoutWaiting.h"
 
 namespace pellex {
 
+namespace {
+
+void RunWaylandPreview(const Settings& settings)
+{
+    WaylandDisplay::Connection connection = WaylandDisplay::Connect();
+    if (!connection.display) {
+        WriteStderrWithoutWaiting("pellexsaver: " + connection.problem + "\n");
+        return;
+    }
+    // No signals of its own: those stay the dialog's. Nothing is written.
+    SaverHost host(*connection.display, settings, nullptr, Mt19937Random::ClockSeed());
+    host.Run();
+}
+
+}  // namespace
+
 void RunPreview(const Settings& settings)
 {
     if (QGuiApplication::primaryScreen() == nullptr) return;
-    // The saver's windows are X11 windows; a dialog on Qt's Wayland platform
-    // has no X connection to show them on.
-    if (QGuiApplication::platformName() != QLatin1String("xcb")) {
-        WriteStderrWithoutWaiting("pellexsaver: the preview needs the X11 platform (QT_QPA_PLATFORM=xcb)\n");
+    const QPointer<QWindow> focused = QGuiApplication::focusWindow();
+    if (QGuiApplication::platformName() == QLatin1String("wayland")) {
+        // The saver's own host on a connection of its own to the dialog's
+        // compositor; the dialog waits, as it does for the X11 preview.
+        RunWaylandPreview(settings);
+        if (focused) focused->requestActivate();
         return;
     }
-    const QPointer<QWindow> focused = QGuiApplication::focusWindow();
+    // The X11 saver's windows need an X connection.
+    if (QGuiApplication::platformName() != QLatin1String("xcb")) {
+        WriteStderrWithoutWaiting("pellexsaver: the preview needs the X11 or the Wayland platform\n");
+        return;
+    }
     ShowCursor(false);
     {
         // A loop of its own: the saver's end must leave the dialog's loop and

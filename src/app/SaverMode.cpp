@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <exception>
 #include <string>
+#include <vector>
 
 #include <QGuiApplication>
 #include <QScreen>
@@ -13,10 +14,8 @@
 #include "app/QuietMessages.h"
 #include "app/SaverSession.h"
 #include "display/CursorCounter.h"
-#include "settings/Conversions.h"
-#include "settings/IniFileStore.h"
-#include "settings/Settings.h"
-#include "settings/TickBound.h"
+#include "display/x11/DisplayCheck.h"
+#include "host/RunStatistics.h"
 #include "system/SignalFd.h"
 #include "system/StderrWithoutWaiting.h"
 
@@ -24,18 +23,11 @@ namespace pellex {
 
 namespace {
 
-// With PELLEXSAVER_STATS naming a file, one line "ticks frames seconds" per
-// animation is written there at the end, for benchmarks.
 void WriteStats(const SaverSession& session)
 {
-    const char* path = std::getenv("PELLEXSAVER_STATS");
-    if (path == nullptr || path[0] == '\0') return;
-    if (std::FILE* f = std::fopen(path, "w")) {
-        for (const auto& a : session.Stats()) {
-            std::fprintf(f, "%lld %lld %.3f\n", a.ticks, a.frames, session.SecondsRunning());
-        }
-        std::fclose(f);
-    }
+    std::vector<AnimationCounts> counts;
+    for (const auto& a : session.Stats()) counts.push_back({a.ticks, a.frames});
+    WriteRunStatistics(counts, session.SecondsRunning());
 }
 
 int Refuse(const std::string& line)
@@ -47,8 +39,25 @@ int Refuse(const std::string& line)
 
 }  // namespace
 
-int RunSaver()
+int RunSaver(char* programName, const Settings& settings)
 {
+    // The X11 saver needs Qt's X11 platform, whatever a Wayland session
+    // asks of Qt programs; Qt's X11 platform aborts the process when it
+    // cannot connect, so that is looked at first.
+    ::setenv("QT_QPA_PLATFORM", "xcb", 1);
+    if (!X11DisplayOpens()) {
+        WriteStderrWithoutWaiting("pellexsaver: " + CannotOpenDisplayText() + "\n");
+        return 1;
+    }
+    // The saver's loop wakes 64 times a second to tick; Qt's own UNIX event
+    // dispatcher does that for less than the GLib one, and the saver needs
+    // nothing from GLib. Read when the application object is built.
+    ::setenv("QT_NO_GLIB", "1", 1);
+    // Qt gets the program's name only: the whole argument text is ours.
+    static int qtArgc = 1;
+    static char* qtArgv[] = {programName, nullptr};
+    QGuiApplication app(qtArgc, qtArgv);
+
     // Blocked since the program's start: a stop sent meanwhile is read as
     // soon as the event loop runs. SIGTERM, SIGINT and SIGHUP end the saver
     // with status 0; SIGUSR1 means nothing to the full-screen saver.
@@ -62,17 +71,6 @@ int RunSaver()
     InstallQuietMessageHandler();
     ShowCursor(false);
     if (QGuiApplication::primaryScreen() == nullptr) return Refuse("pellexsaver: no screen to show the saver on");
-
-    Settings settings;
-    try {
-        IniFileStore backend(IniFileStore::DefaultPath());
-        SettingsStore store(backend);
-        settings = WithinTickBudget(LoadSettings(store));
-    } catch (const SettingConversionError& e) {
-        return Refuse(e.what());  // the same words as the simulator's
-    } catch (const std::exception& e) {
-        return Refuse(std::string("pellexsaver: ") + e.what());
-    }
 
     // The saver ends from inside the event loop: no tick runs after it, the
     // pointer comes back, and nothing is written to the settings. Then the

@@ -8,7 +8,7 @@
 #include <QObject>
 #include <QTimer>
 
-#include "app/SaverInput.h"
+#include "host/MouseRule.h"
 #include "display/StepTimer.h"
 #include "settings/Settings.h"
 

@@ -2,17 +2,25 @@
 #include <cstdlib>
 #include <string_view>
 
-#include <QGuiApplication>
+#include <csignal>
+#include <exception>
+#include <memory>
+#include <optional>
+#include <string>
 
 #include "app/BackendChoice.h"
 #include "app/CommandLine.h"
 #include "app/EmbeddedMode.h"
 #include "app/SaverMode.h"
 #include "app/SettingsLauncher.h"
-#include "app/WaylandSaverMode.h"
 #include "display/x11/DisplayCheck.h"
+#include "engine/Mt19937Random.h"
+#include "host/SaverHost.h"
+#include "host/SaverSettings.h"
 #include "system/ControlSignals.h"
+#include "system/SignalFd.h"
 #include "system/SingleInstanceLock.h"
+#include "system/StderrWithoutWaiting.h"
 
 namespace {
 
@@ -25,6 +33,36 @@ bool DisplayMissing()
     if (!x11 || pellex::X11DisplayOpens()) return false;
     std::fprintf(stderr, "pellexsaver: %s\n", pellex::CannotOpenDisplayText().c_str());
     return true;
+}
+
+// `/s`: the settings first, then the display they are shown on.
+int RunSaverMode(char* programName)
+{
+    try {
+        // Watched from the start, so that a stop while we connect or read
+        // the settings still ends the run cleanly.
+        auto signalFd = std::make_unique<pellex::SignalFd>(std::initializer_list<int>{SIGTERM, SIGINT, SIGHUP, SIGUSR1});
+        const std::optional<pellex::Settings> settings = pellex::LoadSaverSettings();
+        if (!settings) return 1;
+        pellex::SaverBackend backend =
+            pellex::ConnectSaverBackend(pellex::ChooseBackend(pellex::ReadBackendEnvironment()));
+        if (!backend.error.empty()) {
+            pellex::WriteStderrWithoutWaiting("pellexsaver: " + backend.error + "\n");
+            return 1;
+        }
+        if (backend.wayland) {
+            pellex::SaverHost host(*backend.wayland, *settings, signalFd.get(), pellex::Mt19937Random::ClockSeed());
+            return host.Run();
+        }
+        if (!backend.note.empty()) pellex::WriteStderrWithoutWaiting("pellexsaver: " + backend.note + "\n");
+        // The Qt saver reads the signals through a descriptor of its own;
+        // they stay blocked in between.
+        signalFd.reset();
+        return pellex::RunSaver(programName, *settings);
+    } catch (const std::exception& e) {
+        pellex::WriteStderrWithoutWaiting(std::string("pellexsaver: ") + e.what() + "\n");
+        return 1;
+    }
 }
 
 }  // namespace
@@ -69,7 +107,9 @@ int main(int argc, char** argv)
 
     // Without a session bus address, Qt's D-Bus library would autolaunch a
     // bus daemon of its own, which outlives the program and serves nobody.
-    if (qEnvironmentVariableIsEmpty("DBUS_SESSION_BUS_ADDRESS")) qputenv("DBUS_SESSION_BUS_ADDRESS", "disabled:");
+    if (const char* bus = std::getenv("DBUS_SESSION_BUS_ADDRESS"); bus == nullptr || bus[0] == '\0') {
+        ::setenv("DBUS_SESSION_BUS_ADDRESS", "disabled:", 1);
+    }
 
     // The dialog's library brings the Widgets module and its own application.
     // The dialog reads no signal descriptor: SIGTERM ends it as it ends any program.
@@ -78,29 +118,6 @@ int main(int argc, char** argv)
         return DisplayMissing() ? 1 : pellex::RunSettings(argv[0]);
     }
 
-    // On a Wayland compositor that can show it, the saver runs without Qt.
-    if (mode == pellex::Mode::Saver) {
-        pellex::BackendChoice backend = pellex::ChooseSaverBackend();
-        if (!backend.error.empty()) {
-            std::fprintf(stderr, "pellexsaver: %s\n", backend.error.c_str());
-            return 1;
-        }
-        if (backend.wayland) return pellex::RunWaylandSaver(*backend.wayland);
-        if (!backend.note.empty()) std::fprintf(stderr, "pellexsaver: %s\n", backend.note.c_str());
-        // The X11 saver needs Qt's X11 platform, whatever a Wayland session
-        // asks of Qt programs.
-        qputenv("QT_QPA_PLATFORM", "xcb");
-    }
-    if (DisplayMissing()) return 1;
-
-    // The saver's loop wakes 64 times a second to tick; Qt's own UNIX event
-    // dispatcher does that for less than the GLib one, and the saver needs
-    // nothing from GLib. Read when the application object is built.
-    qputenv("QT_NO_GLIB", "1");
-
-    // Qt gets the program's name only: the whole argument text is ours.
-    int qtArgc = 1;
-    char* qtArgv[] = {argv[0], nullptr};
-    QGuiApplication app(qtArgc, qtArgv);
-    return pellex::RunSaver();
+    if (mode == pellex::Mode::Saver) return RunSaverMode(argv[0]);
+    return 0;
 }

@@ -6,14 +6,14 @@
 
 #include <QObject>
 
+#include "system/PeriodicTimerFd.h"
+
 class QSocketNotifier;
 
 namespace pellex {
 
-// The animations' clock on the GUI thread: one kernel timer that expires
-// every step (AnimationDriver::kStep) at fixed points from Start(), so that
-// step n is due n steps after it, the rate holds without drift, and each
-// step costs one wake-up. What to run for the steps that came due is the
+// The animations' clock on the GUI thread: the kernel step timer, watched
+// by Qt's event loop. What to run for the steps that came due is the
 // handler's business.
 class StepTimer final : public QObject {
 public:
@@ -31,9 +31,8 @@ private:
     void Expired();
 
     std::function<void(std::int64_t)> expired_;
-    int timerFd_ = -1;
+    PeriodicTimerFd timer_;
     std::unique_ptr<QSocketNotifier> notifier_;
-    std::chrono::steady_clock::time_point start_{};
     bool running_ = false;
 };
 
