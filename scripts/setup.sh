@@ -6,13 +6,13 @@ set -euo pipefail
 
 packages=(
   build-essential cmake ninja-build pkg-config
-  qt6-base-dev qt6-base-dev-tools qt6-qpa-plugins libgl-dev libxcb1-dev libxcb-shm0-dev libxcb-xinput-dev
+  qt6-base-dev qt6-base-dev-tools qt6-qpa-plugins libgl-dev libxcb1-dev libxcb-shm0-dev libxcb-xinput-dev libxcb-randr0-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   libwayland-dev wayland-protocols
   xvfb openbox xdotool x11-utils x11-apps x11-xserver-utils imagemagick
   sway grim wtype xwayland weston
   fonts-ipafont-gothic fonts-dejavu-core python3 libxfixes3 libwebp-dev
-  xscreensaver xsecurelock dbus-x11
+  xscreensaver xscreensaver-data-extra xsecurelock dbus-x11
   clang libclang-rt-14-dev
   dpkg-dev file lintian desktop-file-utils appstream libxml2-utils man-db
 )

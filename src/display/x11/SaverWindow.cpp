@@ -106,7 +106,7 @@ bool SaverWindow::PlaceTopmost(std::string& problem)
                   " bits per pixel (it needs TrueColor of 15 bits or more)";
         return false;
     }
-    ResetX11ScreenSaver();
+    if (xcb_connection_t* c = X11Connection()) ResetX11ScreenSaver(c);
     show();
     raise();
     return true;
