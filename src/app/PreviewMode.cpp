@@ -1,38 +1,30 @@
 #include "app/PreviewMode.h"
 
-#include <QEventLoop>
-#include <QGuiApplication>
-#include <QPointer>
-#include <QWindow>
+#include <exception>
+#include <initializer_list>
+#include <string>
 
-#include "app/SaverSession.h"
-#include "display/CursorCounter.h"
+#include "display/x11/OwnWindowsDisplay.h"
+#include "engine/Mt19937Random.h"
+#include "host/SaverHost.h"
+#include "system/SignalFd.h"
 #include "system/StderrWithoutWaiting.h"
 
 namespace pellex {
 
 void RunPreview(const Settings& settings)
 {
-    if (QGuiApplication::primaryScreen() == nullptr) return;
-    // The saver's windows are X11 windows; a dialog on Qt's Wayland platform
-    // has no X connection to show them on.
-    if (QGuiApplication::platformName() != QLatin1String("xcb")) {
-        WriteStderrWithoutWaiting("pellexsaver: the preview needs the X11 platform (QT_QPA_PLATFORM=xcb)\n");
-        return;
+    try {
+        // The dialog's process keeps its signals as they are: a signal that
+        // would end the dialog ends it during the preview too.
+        SignalFd noSignals(std::initializer_list<int>{});
+        // A connection of the saver's own, apart from the dialog's toolkit.
+        OwnWindowsDisplay display;
+        SaverHost host(display, settings, noSignals, Mt19937Random::ClockSeed());
+        host.Run();
+    } catch (const std::exception& e) {
+        WriteStderrWithoutWaiting(std::string("pellexsaver: ") + e.what() + "\n");
     }
-    const QPointer<QWindow> focused = QGuiApplication::focusWindow();
-    ShowCursor(false);
-    {
-        // A loop of its own: the saver's end must leave the dialog's loop and
-        // the application running.
-        QEventLoop loop;
-        SaverSession session(settings, [&loop](int status) { loop.exit(status); });
-        session.Start();
-        loop.exec();
-    }
-    ShowCursor(true);
-    // The saver took the focus to get the keys.
-    if (focused) focused->requestActivate();
 }
 
 }  // namespace pellex

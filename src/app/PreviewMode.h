@@ -4,10 +4,9 @@
 namespace pellex {
 
 // Runs the full-screen saver over every monitor with `settings` until a key
-// or a decisive mouse move ends it, then returns with the application still
-// running: the settings dialog's preview. Reads and writes no settings file.
-// Needs a QGuiApplication on the X11 platform; on another it only says so
-// on standard error.
+// or a decisive mouse move ends it, then returns: the settings dialog's
+// preview, in the dialog's process, on a display connection of its own.
+// Reads and writes no settings file.
 void RunPreview(const Settings& settings);
 
 }  // namespace pellex

@@ -4,8 +4,8 @@
 #include <exception>
 #include <optional>
 
-#include "app/SaverInput.h"
-#include "app/RunStats.h"
+#include "host/MouseRule.h"
+#include "host/RunStatistics.h"
 #include "display/wayland/WaylandSaver.h"
 #include "settings/TickBound.h"
 #include "settings/Conversions.h"
@@ -36,7 +36,7 @@ int RunWaylandSaver(WaylandSaver& saver)
         if (ending) return;
         ending = true;
         saver.Stop();
-        WriteRunStats(saver.TicksRun(), saver.FramesPresented(), saver.SecondsRunning());
+        WriteRunStatistics({{saver.TicksRun(), saver.FramesPresented()}}, saver.SecondsRunning());
     };
     MouseRecord mouse;
     saver.onKeyDown = end;

@@ -2,21 +2,19 @@
 #include <cstdlib>
 #include <string_view>
 
-#include <QGuiApplication>
-
 #include "app/BackendChoice.h"
 #include "app/CommandLine.h"
 #include "app/EmbeddedMode.h"
-#include "app/SaverMode.h"
 #include "app/SettingsLauncher.h"
 #include "app/WaylandSaverMode.h"
+#include "app/X11SaverMode.h"
 #include "display/x11/DisplayCheck.h"
 #include "system/SingleInstanceLock.h"
 
 namespace {
 
-// Qt's X11 platform aborts the process when it cannot connect; say why and
-// end instead. Only when Qt will take the X11 platform.
+// Qt's X11 platform aborts the process when it cannot connect: before the
+// dialog, say why and end instead. Only when Qt will take the X11 platform.
 bool DisplayMissing()
 {
     const char* platform = std::getenv("QT_QPA_PLATFORM");
@@ -63,36 +61,22 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "pellexsaver: running without the single-instance lock: %s\n", lock.Problem().c_str());
     }
 
-    // Without a session bus address, Qt's D-Bus library would autolaunch a
-    // bus daemon of its own, which outlives the program and serves nobody.
-    if (qEnvironmentVariableIsEmpty("DBUS_SESSION_BUS_ADDRESS")) qputenv("DBUS_SESSION_BUS_ADDRESS", "disabled:");
-
-    // The dialog's library brings the Widgets module and its own application.
-    if (mode == pellex::Mode::Settings) return DisplayMissing() ? 1 : pellex::RunSettings(argv[0]);
-
-    // On a Wayland compositor that can show it, the saver runs without Qt.
-    if (mode == pellex::Mode::Saver) {
-        pellex::BackendChoice backend = pellex::ChooseSaverBackend();
-        if (!backend.error.empty()) {
-            std::fprintf(stderr, "pellexsaver: %s\n", backend.error.c_str());
-            return 1;
-        }
-        if (backend.wayland) return pellex::RunWaylandSaver(*backend.wayland);
-        if (!backend.note.empty()) std::fprintf(stderr, "pellexsaver: %s\n", backend.note.c_str());
-        // The X11 saver needs Qt's X11 platform, whatever a Wayland session
-        // asks of Qt programs.
-        qputenv("QT_QPA_PLATFORM", "xcb");
+    if (mode == pellex::Mode::Settings) {
+        // Without a session bus address, Qt's D-Bus library would autolaunch
+        // a bus daemon of its own, which outlives the program and serves nobody.
+        const char* bus = std::getenv("DBUS_SESSION_BUS_ADDRESS");
+        if (bus == nullptr || bus[0] == '\0') ::setenv("DBUS_SESSION_BUS_ADDRESS", "disabled:", 1);
+        // The dialog's library brings Qt, its Widgets module and its own application.
+        return DisplayMissing() ? 1 : pellex::RunSettings(argv[0]);
     }
-    if (DisplayMissing()) return 1;
 
-    // The saver's loop wakes 64 times a second to tick; Qt's own UNIX event
-    // dispatcher does that for less than the GLib one, and the saver needs
-    // nothing from GLib. Read when the application object is built.
-    qputenv("QT_NO_GLIB", "1");
-
-    // Qt gets the program's name only: the whole argument text is ours.
-    int qtArgc = 1;
-    char* qtArgv[] = {argv[0], nullptr};
-    QGuiApplication app(qtArgc, qtArgv);
-    return pellex::RunSaver();
+    // The saver: on a Wayland compositor that can show it, else on X11.
+    pellex::BackendChoice backend = pellex::ChooseSaverBackend();
+    if (!backend.error.empty()) {
+        std::fprintf(stderr, "pellexsaver: %s\n", backend.error.c_str());
+        return 1;
+    }
+    if (backend.wayland) return pellex::RunWaylandSaver(*backend.wayland);
+    if (!backend.note.empty()) std::fprintf(stderr, "pellexsaver: %s\n", backend.note.c_str());
+    return pellex::RunX11Saver();
 }

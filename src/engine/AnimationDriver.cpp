@@ -7,7 +7,8 @@
 namespace pellex {
 
 AnimationDriver::AnimationDriver(Surface& surface, std::unique_ptr<RandomSource> random, std::int64_t periodicEvery)
-    : surface_(surface), random_(std::move(random)), context_{state_, surface_, *random_}, periodicEvery_(periodicEvery)
+    : surface_(surface), random_(std::move(random)), context_{state_, surface_, *random_},
+      schedule_(kMaxBacklogSteps, periodicEvery)
 {
 }
 
@@ -16,21 +17,19 @@ void AnimationDriver::Start(const Settings& settings, int width, int height)
     state_ = SaverState{};
     RunStartup(context_, settings, width, height);
     surface_.Clear(state_.Style.BackColor);
-    stepsRun_ = stepsDue_ = 0;
+    schedule_.Reset();
 }
 
 void AnimationDriver::AddDueSteps(std::int64_t steps)
 {
-    stepsDue_ += steps;
-    if (stepsDue_ - stepsRun_ > kMaxBacklogSteps) stepsRun_ = stepsDue_ - 1;
+    schedule_.AddDue(steps);
 }
 
 void AnimationDriver::RunStep()
 {
-    const std::int64_t step = ++stepsRun_;
-    if (stepsDue_ < stepsRun_) stepsDue_ = stepsRun_;
+    const std::int64_t step = schedule_.Take();
     FrameTick(context_);
-    if (periodicEvery_ > 0 && step % periodicEvery_ == 0) PeriodicChange(context_);
+    if (schedule_.PeriodicChangeAfter(step)) PeriodicChange(context_);
 }
 
 }  // namespace pellex

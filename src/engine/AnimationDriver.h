@@ -8,6 +8,7 @@
 #include "core/SaverContext.h"
 #include "core/SaverState.h"
 #include "core/Surface.h"
+#include "engine/StepSchedule.h"
 #include "settings/Settings.h"
 
 namespace pellex {
@@ -41,7 +42,7 @@ public:
     // The platform timer expired `steps` times. Longer backlogs than
     // kMaxBacklogSteps are dropped but for the last step.
     void AddDueSteps(std::int64_t steps);
-    bool StepDue() const { return stepsRun_ < stepsDue_; }
+    bool StepDue() const { return schedule_.Due(); }
     // Runs the next step whether due or not: the frame tick, then the
     // periodic change when the step's number is a multiple of its interval.
     void RunStep();
@@ -54,16 +55,14 @@ public:
     const SaverState& State() const { return state_; }
     Surface& DrawingSurface() { return surface_; }
     RandomSource& Random() { return *random_; }
-    std::int64_t StepsRun() const { return stepsRun_; }
+    std::int64_t StepsRun() const { return schedule_.StepsRun(); }
 
 private:
     SaverState state_;
     Surface& surface_;
     std::unique_ptr<RandomSource> random_;
     SaverContext context_;
-    std::int64_t periodicEvery_;
-    std::int64_t stepsRun_ = 0;
-    std::int64_t stepsDue_ = 0;
+    StepSchedule schedule_;
 };
 
 }  // namespace pellex

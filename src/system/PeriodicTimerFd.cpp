@@ -34,6 +34,12 @@ void PeriodicTimerFd::Start()
     ::timerfd_settime(fd_, TFD_TIMER_ABSTIME, &schedule, nullptr);
 }
 
+void PeriodicTimerFd::Stop()
+{
+    const itimerspec off{};
+    ::timerfd_settime(fd_, 0, &off, nullptr);
+}
+
 std::int64_t PeriodicTimerFd::TakeExpirations()
 {
     std::uint64_t expirations = 0;

@@ -5,8 +5,9 @@
 namespace pellex {
 
 // A kernel timer that expires every `period` at fixed points from Start(),
-// readable through a descriptor, for poll loops without a toolkit. The rate
-// holds without drift, and a late reader learns how many periods passed.
+// readable through a descriptor: the animations' one clock, in the host's
+// poll loop and under a toolkit's socket notifier alike. The rate holds
+// without drift, and a late reader learns how many periods passed.
 class PeriodicTimerFd {
 public:
     explicit PeriodicTimerFd(std::chrono::nanoseconds period);  // throws std::system_error
@@ -14,7 +15,10 @@ public:
     PeriodicTimerFd(const PeriodicTimerFd&) = delete;
     PeriodicTimerFd& operator=(const PeriodicTimerFd&) = delete;
 
+    // (Re)starts the schedule: the first expiry one period from now.
     void Start();
+    // No expiry after this until the next Start.
+    void Stop();
     int Fd() const { return fd_; }
     // The expirations since the last call; 0 when none (never blocks).
     std::int64_t TakeExpirations();

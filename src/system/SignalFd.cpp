@@ -11,7 +11,7 @@ namespace pellex {
 
 namespace {
 
-sigset_t MaskOf(const std::vector<int>& signals)
+sigset_t MaskOf(std::initializer_list<int> signals)
 {
     sigset_t mask;
     sigemptyset(&mask);
@@ -21,20 +21,20 @@ sigset_t MaskOf(const std::vector<int>& signals)
 
 }  // namespace
 
-SignalFd::SignalFd(std::initializer_list<int> numbers) : signals_(numbers)
+SignalFd::SignalFd(std::initializer_list<int> numbers)
 {
-    const sigset_t mask = MaskOf(signals_);
-    if (::sigprocmask(SIG_BLOCK, &mask, nullptr) != 0) {
+    const sigset_t mask = MaskOf(numbers);
+    if (::sigprocmask(SIG_BLOCK, &mask, &previous_) != 0) {
         throw std::system_error(errno, std::generic_category(), "cannot block signals");
     }
     // A signal set to be ignored (as a shell does with SIGINT for background
     // jobs) would be dropped before reaching the descriptor; whoever sends one
     // of these to us means it.
-    for (const int s : signals_) std::signal(s, SIG_DFL);
+    for (const int s : numbers) std::signal(s, SIG_DFL);
     fd_ = ::signalfd(-1, &mask, SFD_NONBLOCK | SFD_CLOEXEC);
     if (fd_ < 0) {
         const int error = errno;
-        ::sigprocmask(SIG_UNBLOCK, &mask, nullptr);
+        ::sigprocmask(SIG_SETMASK, &previous_, nullptr);
         throw std::system_error(error, std::generic_category(), "cannot watch signals");
     }
 }
@@ -42,8 +42,7 @@ SignalFd::SignalFd(std::initializer_list<int> numbers) : signals_(numbers)
 SignalFd::~SignalFd()
 {
     ::close(fd_);
-    const sigset_t mask = MaskOf(signals_);
-    ::sigprocmask(SIG_UNBLOCK, &mask, nullptr);
+    ::sigprocmask(SIG_SETMASK, &previous_, nullptr);
 }
 
 int SignalFd::Take()

@@ -1,13 +1,15 @@
 #pragma once
 #include <initializer_list>
-#include <vector>
+
+#include <signal.h>
 
 namespace pellex {
 
 // Signals delivered through a descriptor instead of handlers, so that a poll
 // loop sees them between its other work and nothing runs at an arbitrary
 // moment. The signals are blocked for the whole process from construction
-// on, and unblocked again on destruction.
+// on; destruction puts back the mask found at construction, so signals that
+// were blocked already (from the first statement of main) stay blocked.
 class SignalFd {
 public:
     explicit SignalFd(std::initializer_list<int> numbers);  // throws std::system_error
@@ -21,7 +23,7 @@ public:
 
 private:
     int fd_ = -1;
-    std::vector<int> signals_;
+    sigset_t previous_;
 };
 
 }  // namespace pellex

@@ -1,4 +1,4 @@
-#include "app/SaverInput.h"
+#include "host/MouseRule.h"
 
 #include "core/SaverState.h"
 

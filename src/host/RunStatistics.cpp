@@ -1,16 +1,16 @@
-#include "app/RunStats.h"
+#include "host/RunStatistics.h"
 
 #include <cstdio>
 #include <cstdlib>
 
 namespace pellex {
 
-void WriteRunStats(long long ticks, long long frames, double seconds)
+void WriteRunStatistics(const std::vector<AnimationCounts>& animations, double seconds)
 {
     const char* path = std::getenv("PELLEXSAVER_STATS");
     if (path == nullptr || path[0] == '\0') return;
     if (std::FILE* f = std::fopen(path, "w")) {
-        std::fprintf(f, "%lld %lld %.3f\n", ticks, frames, seconds);
+        for (const AnimationCounts& a : animations) std::fprintf(f, "%lld %lld %.3f\n", a.ticks, a.frames, seconds);
         std::fclose(f);
     }
 }

@@ -1,9 +1,0 @@
-#pragma once
-
-namespace pellex {
-
-// With PELLEXSAVER_STATS naming a file, writes one line "ticks frames
-// seconds" there, for benchmarks; nothing otherwise.
-void WriteRunStats(long long ticks, long long frames, double seconds);
-
-}  // namespace pellex

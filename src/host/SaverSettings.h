@@ -1,0 +1,14 @@
+#pragma once
+#include <optional>
+
+#include "settings/Settings.h"
+
+namespace pellex {
+
+// The saver's settings from the user's store, held within the tick budget.
+// Nothing, after one line on standard error (a bad entry's own words, as
+// the simulator gives them), when the store cannot be read. Read before any
+// display is chosen or connected; never written.
+std::optional<Settings> LoadSaverSettings();
+
+}  // namespace pellex
