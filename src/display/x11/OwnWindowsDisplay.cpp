@@ -37,6 +37,9 @@ struct OwnWindowsDisplay::Output {
     std::unique_ptr<X11Presenter> presenter;
     int presenterWidth = 0;  // the size the presenter's shared memory was made for
     int presenterHeight = 0;
+    // Exposed once: before, the server shows nothing of what is put, and
+    // the first expose asks for the whole frame anyway.
+    bool shown = false;
 };
 
 OwnWindowsDisplay::OwnWindowsDisplay() = default;
@@ -231,7 +234,9 @@ void OwnWindowsDisplay::Handle(const void* raw)
     case XCB_EXPOSE: {
         const auto& e = reinterpret_cast<const xcb_expose_event_t&>(event);
         for (const auto& w : windows_) {
-            if (w->window == e.window) outputs_->OutputExposed(w->key, PixelRect::FromSize(e.x, e.y, e.width, e.height));
+            if (w->window != e.window) continue;
+            w->shown = true;
+            outputs_->OutputExposed(w->key, PixelRect::FromSize(e.x, e.y, e.width, e.height));
         }
         break;
     }
@@ -282,7 +287,7 @@ std::uint32_t* OwnWindowsDisplay::FrameMemory(OutputKey key, int width, int heig
 void OwnWindowsDisplay::Present(OutputKey key, const RasterSurface& frame, const std::vector<PixelRect>& changed)
 {
     Output* w = Find(key);
-    if (w != nullptr && w->presenter) w->presenter->Put(frame, changed);
+    if (w != nullptr && w->shown && w->presenter) w->presenter->Put(frame, changed);
 }
 
 }  // namespace pellex
