@@ -7,7 +7,8 @@
 #
 # Over SECONDS (default 10) after a one-second warm-up it reports the
 # saver's CPU use (user+sys over wall time), the compositor's, and the ticks
-# and frames a second from PELLEXSAVER_STATS. sway will not run as root: as
+# and frames a second from PELLEXSAVER_STATS, and the saver's peak resident
+# memory (VmHWM). sway will not run as root: as
 # root it runs as nobody.
 set -euo pipefail
 source "$(dirname "$0")/timing.bash"
@@ -75,20 +76,22 @@ run_saver() {
     p0=$(cpu_seconds "$pid") c0=$(cpu_seconds "$SWAY_PID") t0=$(now)
     sleep "$seconds"
     p1=$(cpu_seconds "$pid") c1=$(cpu_seconds "$SWAY_PID") t1=$(now)
+    local hwm
+    hwm=$(awk '/^VmHWM:/ { print $2 }' "/proc/$pid/status")
     wtype -s 300 -k space
     wait "$pid" || true
     stop_sway
     local ticks frames secs
     read -r ticks frames secs <"$work/stats-$name"
-    printf '%-28s %7s%% %7s%% %9s %9s\n' "$name" \
+    printf '%-28s %7s%% %7s%% %9s %9s %9s\n' "$name" \
         "$(awk -v a="$p0" -v b="$p1" -v s="$t0" -v e="$t1" 'BEGIN { printf "%.2f", 100 * (b - a) / (e - s) }')" \
         "$(awk -v a="$c0" -v b="$c1" -v s="$t0" -v e="$t1" 'BEGIN { printf "%.2f", 100 * (b - a) / (e - s) }')" \
         "$(awk -v t="$ticks" -v s="$secs" 'BEGIN { printf "%.2f", t / s }')" \
-        "$(awk -v f="$frames" -v s="$secs" 'BEGIN { printf "%.2f", f / s }')"
+        "$(awk -v f="$frames" -v s="$secs" 'BEGIN { printf "%.2f", f / s }')" "$hwm"
 }
 
 echo "headless sway 1920x1080, ${seconds} s measured after 1 s of warm-up, CPU as a share of one core"
-printf '%-28s %8s %8s %9s %9s\n' case saver sway ticks/s frames/s
+printf '%-28s %8s %8s %9s %9s %9s\n' case saver sway ticks/s frames/s "VmHWM kB"
 for ((round = 1; round <= rounds; round++)); do
     run_saver defaults
     run_saver "Speed200 Number20 D50 LW5" Rule=Standard Speed=200 Number=20 Diameter=50 LineWidth=5 \

@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
 # The saver's costs against the floor of presenting and against a peer hack.
 #
-#   bench/saver_targets.sh [BUILD_DIR] [SECONDS] [ROUNDS]
+#   bench/saver_targets.sh [BUILD_DIR] [SECONDS] [ROUNDS] [MODE]
 #
+# MODE: `s` (default) runs the saver as /s on its own windows, `root` as
+# `-root`, drawing into the root window as a daemon's hack does.
 # Every run has its own Xvfb at 1920x1080, so the X server's CPU time is that
 # run's alone; CPU is measured over SECONDS (default 10) after a two-second
 # warm-up, as a share of one core, from the scheduler's nanosecond run times.
@@ -26,6 +28,12 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 build=$(cd "${1:-$root/build}" && pwd)
 seconds=${2:-10}
 rounds=${3:-5}
+mode=${4:-s}
+case "$mode" in
+s) saver_args=(/s) ;;
+root) saver_args=(-root) ;;
+*) echo "saver_targets: MODE is s or root, not $mode" >&2; exit 1 ;;
+esac
 saver="$build/pellexsaver"
 peer=/usr/libexec/xscreensaver/attraction
 [ -x "$saver" ] || { echo "saver_targets: no $saver; build first" >&2; exit 1; }
@@ -93,11 +101,12 @@ run_saver() {
         { echo "[Setting]"; printf '%s\n' Init=Initialized "$@"; } >"$XDG_CONFIG_HOME/PellexSaver/PellexSaver.ini"
     fi
     start_display
-    PELLEXSAVER_STATS="$work/stats" QT_QPA_PLATFORM=xcb "$saver" /s &
+    PELLEXSAVER_STATS="$work/stats" QT_QPA_PLATFORM=xcb "$saver" "${saver_args[@]}" &
     pid=$!
     pids+=("$pid")
     measure "$pid"
-    xdotool key space
+    # -root leaves input to the daemon: a signal ends it.
+    if [ "$mode" = root ]; then kill -TERM "$pid"; else xdotool key space; fi
     wait "$pid" || true
     stop_display
     read -r ticks frames secs <"$work/stats"
@@ -122,6 +131,7 @@ run_program() {
 row() { printf '%-34s %8s%% %8s%% %9s %9s\n' "$1" "$PROGRAM_PCT" "$SERVER_PCT" "$TICKS_PER_S" "$HWM_KB"; }
 median() { sort -g | awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
 
+echo "saver as: $saver ${saver_args[*]}"
 echo "1920x1080 Xvfb, ${seconds} s measured after 2 s of warm-up, CPU as a share of one core"
 printf '%-34s %9s %9s %9s %9s\n' case program "X server" ticks/s "VmHWM kB"
 : >"$work/saver" && : >"$work/floor" && : >"$work/qt" && : >"$work/peer" && : >"$work/hwm" && : >"$work/qthwm"

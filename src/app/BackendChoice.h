@@ -2,19 +2,19 @@
 #include <memory>
 #include <string>
 
-#include "display/wayland/WaylandSaver.h"
+#include "display/wayland/WaylandDisplay.h"
+#include "host/BackendChoice.h"
 
 namespace pellex {
 
-// Where `/s` shows the saver. Wayland when the session's compositor offers
-// the layer shell; X11 (XWayland included) otherwise.
-// PELLEXSAVER_BACKEND=x11 or =wayland forces one.
-struct BackendChoice {
-    std::unique_ptr<WaylandSaver> wayland;  // connected; null: X11
+// The connect step after the choice: a Wayland display when the choice
+// wants one and the compositor can show the saver.
+struct SaverBackend {
+    std::unique_ptr<WaylandDisplay> wayland;  // connected; null: X11
     std::string note;   // why a Wayland session's compositor was passed over, for stderr
     std::string error;  // the forced backend cannot be had: end with status 1
 };
 
-BackendChoice ChooseSaverBackend();
+SaverBackend ConnectSaverBackend(const BackendChoice& choice);
 
 }  // namespace pellex

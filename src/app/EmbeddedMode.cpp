@@ -23,7 +23,7 @@ int RunEmbedded(std::uint32_t window, const std::string& windowSource)
         const std::optional<Settings> settings = LoadSaverSettings();
         if (!settings) return 1;
         ForeignWindowDisplay display(window, windowSource);
-        SaverHost host(display, *settings, signalFd, Mt19937Random::ClockSeed());
+        SaverHost host(display, *settings, &signalFd, Mt19937Random::ClockSeed());
         return host.Run();
     } catch (const std::exception& e) {
         WriteStderrWithoutWaiting(std::string("pellexsaver: ") + e.what() + "\n");

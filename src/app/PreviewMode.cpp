@@ -1,27 +1,44 @@
 #include "app/PreviewMode.h"
 
 #include <exception>
-#include <initializer_list>
+#include <memory>
 #include <string>
 
+#include "display/wayland/WaylandDisplay.h"
 #include "display/x11/OwnWindowsDisplay.h"
 #include "engine/Mt19937Random.h"
 #include "host/SaverHost.h"
-#include "system/SignalFd.h"
 #include "system/StderrWithoutWaiting.h"
 
 namespace pellex {
 
-void RunPreview(const Settings& settings)
+namespace {
+
+// No signals of its own: those stay the dialog's. Nothing is written.
+void RunHost(Display& display, const Settings& settings)
+{
+    SaverHost host(display, settings, nullptr, Mt19937Random::ClockSeed());
+    host.Run();
+}
+
+}  // namespace
+
+void RunPreview(const Settings& settings, PreviewPlatform platform)
 {
     try {
-        // The dialog's process keeps its signals as they are: a signal that
-        // would end the dialog ends it during the preview too.
-        SignalFd noSignals(std::initializer_list<int>{});
-        // A connection of the saver's own, apart from the dialog's toolkit.
-        OwnWindowsDisplay display;
-        SaverHost host(display, settings, noSignals, Mt19937Random::ClockSeed());
-        host.Run();
+        if (platform == PreviewPlatform::Wayland) {
+            WaylandDisplay::Connection connection = WaylandDisplay::Connect();
+            if (!connection.display) {
+                WriteStderrWithoutWaiting("pellexsaver: " + connection.problem + "\n");
+                return;
+            }
+            RunHost(*connection.display, settings);
+        } else if (platform == PreviewPlatform::X11) {
+            OwnWindowsDisplay display;
+            RunHost(display, settings);
+        } else {
+            WriteStderrWithoutWaiting("pellexsaver: the preview needs the X11 or the Wayland platform\n");
+        }
     } catch (const std::exception& e) {
         WriteStderrWithoutWaiting(std::string("pellexsaver: ") + e.what() + "\n");
     }

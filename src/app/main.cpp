@@ -2,14 +2,24 @@
 #include <cstdlib>
 #include <string_view>
 
+#include <csignal>
+#include <exception>
+#include <memory>
+#include <optional>
+#include <string>
+
 #include "app/BackendChoice.h"
 #include "app/CommandLine.h"
 #include "app/EmbeddedMode.h"
 #include "app/SettingsLauncher.h"
-#include "app/WaylandSaverMode.h"
-#include "app/X11SaverMode.h"
 #include "display/x11/DisplayCheck.h"
+#include "display/x11/OwnWindowsDisplay.h"
+#include "engine/Mt19937Random.h"
+#include "host/SaverHost.h"
+#include "host/SaverSettings.h"
+#include "system/SignalFd.h"
 #include "system/SingleInstanceLock.h"
+#include "system/StderrWithoutWaiting.h"
 
 namespace {
 
@@ -22,6 +32,35 @@ bool DisplayMissing()
     if (!x11 || pellex::X11DisplayOpens()) return false;
     std::fprintf(stderr, "pellexsaver: %s\n", pellex::CannotOpenDisplayText().c_str());
     return true;
+}
+
+// `/s`: the settings first, then the display they are shown on.
+int RunSaverMode()
+{
+    try {
+        // Watched from the start, so that a stop while we connect or read
+        // the settings still ends the run cleanly.
+        auto signalFd = std::make_unique<pellex::SignalFd>(std::initializer_list<int>{SIGTERM, SIGINT, SIGHUP, SIGUSR1});
+        const std::optional<pellex::Settings> settings = pellex::LoadSaverSettings();
+        if (!settings) return 1;
+        pellex::SaverBackend backend =
+            pellex::ConnectSaverBackend(pellex::ChooseBackend(pellex::ReadBackendEnvironment()));
+        if (!backend.error.empty()) {
+            pellex::WriteStderrWithoutWaiting("pellexsaver: " + backend.error + "\n");
+            return 1;
+        }
+        if (backend.wayland) {
+            pellex::SaverHost host(*backend.wayland, *settings, signalFd.get(), pellex::Mt19937Random::ClockSeed());
+            return host.Run();
+        }
+        if (!backend.note.empty()) pellex::WriteStderrWithoutWaiting("pellexsaver: " + backend.note + "\n");
+        pellex::OwnWindowsDisplay display;
+        pellex::SaverHost host(display, *settings, signalFd.get(), pellex::Mt19937Random::ClockSeed());
+        return host.Run();
+    } catch (const std::exception& e) {
+        pellex::WriteStderrWithoutWaiting(std::string("pellexsaver: ") + e.what() + "\n");
+        return 1;
+    }
 }
 
 }  // namespace
@@ -61,22 +100,16 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "pellexsaver: running without the single-instance lock: %s\n", lock.Problem().c_str());
     }
 
-    if (mode == pellex::Mode::Settings) {
-        // Without a session bus address, Qt's D-Bus library would autolaunch
-        // a bus daemon of its own, which outlives the program and serves nobody.
-        const char* bus = std::getenv("DBUS_SESSION_BUS_ADDRESS");
-        if (bus == nullptr || bus[0] == '\0') ::setenv("DBUS_SESSION_BUS_ADDRESS", "disabled:", 1);
-        // The dialog's library brings Qt, its Widgets module and its own application.
-        return DisplayMissing() ? 1 : pellex::RunSettings(argv[0]);
+    // Without a session bus address, Qt's D-Bus library would autolaunch a
+    // bus daemon of its own, which outlives the program and serves nobody.
+    if (const char* bus = std::getenv("DBUS_SESSION_BUS_ADDRESS"); bus == nullptr || bus[0] == '\0') {
+        ::setenv("DBUS_SESSION_BUS_ADDRESS", "disabled:", 1);
     }
 
-    // The saver: on a Wayland compositor that can show it, else on X11.
-    pellex::BackendChoice backend = pellex::ChooseSaverBackend();
-    if (!backend.error.empty()) {
-        std::fprintf(stderr, "pellexsaver: %s\n", backend.error.c_str());
-        return 1;
-    }
-    if (backend.wayland) return pellex::RunWaylandSaver(*backend.wayland);
-    if (!backend.note.empty()) std::fprintf(stderr, "pellexsaver: %s\n", backend.note.c_str());
-    return pellex::RunX11Saver();
+    // The dialog's library brings Qt, its Widgets module and its own
+    // application; the program itself links no Qt.
+    if (mode == pellex::Mode::Settings) return DisplayMissing() ? 1 : pellex::RunSettings(argv[0]);
+
+    if (mode == pellex::Mode::Saver) return RunSaverMode();
+    return 0;
 }

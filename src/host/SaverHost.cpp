@@ -14,7 +14,7 @@
 
 namespace pellex {
 
-SaverHost::SaverHost(Display& display, const Settings& settings, SignalFd& signalFd, std::uint32_t clockSeed)
+SaverHost::SaverHost(Display& display, const Settings& settings, SignalFd* signalFd, std::uint32_t clockSeed)
     : display_(display), settings_(settings), signals_(signalFd), seeds_(clockSeed), timer_(AnimationDriver::kStep)
 {
 }
@@ -25,7 +25,7 @@ int SaverHost::Run()
     if (const auto end = display_.Start(*this, *this)) return Finish(Report(*end));
     pollfd fds[] = {{display_.Fd(), POLLIN, 0},
                     {timer_.Fd(), POLLIN, 0},
-                    {signals_.Fd(), POLLIN, 0},
+                    {signals_ != nullptr ? signals_->Fd() : -1, POLLIN, 0},
                     {wakeup_.Fd(), POLLIN, 0}};
     for (;;) {
         // What an earlier reply left queued is handled before sleeping.
@@ -39,7 +39,7 @@ int SaverHost::Run()
         }
         if ((fds[3].revents & POLLIN) != 0) wakeup_.Drain();
         if (stop_.load()) return Finish(0);
-        for (int signal = signals_.Take(); signal != 0; signal = signals_.Take()) {
+        for (int signal = signals_ ? signals_->Take() : 0; signal != 0; signal = signals_->Take()) {
             if (signal != SIGUSR1) return Finish(0);
             RestartAll();
         }

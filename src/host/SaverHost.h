@@ -28,9 +28,10 @@ namespace pellex {
 // cut tick is never shown.
 class SaverHost final : public OutputListener, public InputSink {
 public:
-    // `signalFd` watches SIGTERM, SIGINT, SIGHUP and SIGUSR1. `clockSeed`
-    // seeds the first output's animation.
-    SaverHost(Display& display, const Settings& settings, SignalFd& signalFd, std::uint32_t clockSeed);
+    // `signalFd` watches SIGTERM, SIGINT, SIGHUP and SIGUSR1; null (a
+    // preview inside another program) leaves signals to that program.
+    // `clockSeed` seeds the first output's animation.
+    SaverHost(Display& display, const Settings& settings, SignalFd* signalFd, std::uint32_t clockSeed);
     SaverHost(const SaverHost&) = delete;
     SaverHost& operator=(const SaverHost&) = delete;
 
@@ -67,7 +68,7 @@ private:
 
     Display& display_;
     const Settings& settings_;
-    SignalFd& signals_;
+    SignalFd* signals_;
     SeedSequence seeds_;
     PeriodicTimerFd timer_;
     WakeupFd wakeup_;

@@ -5,7 +5,6 @@
 
 #include <wayland-client.h>
 
-#include "engine/Mt19937Random.h"
 #include "wlr-layer-shell-unstable-v1-client-protocol.h"
 #include "xdg-output-unstable-v1-client-protocol.h"
 
@@ -22,8 +21,8 @@ void XdgTextIgnored(void*, zxdg_output_v1*, const char*) {}
 }  // namespace
 
 OutputView::OutputView(const WaylandGlobals& globals, wl_output* output, std::uint32_t name, std::uint32_t version,
-                       std::uint32_t seed)
-    : globals_(globals), output_(output), name_(name), version_(version), seed_(seed)
+                       Events events)
+    : globals_(globals), output_(output), name_(name), version_(version), events_(std::move(events))
 {
     static const wl_output_listener listener = {
         .geometry = &OutputView::OutputGeometry,
@@ -69,6 +68,7 @@ void OutputView::OutputGeometry(void* data, wl_output*, std::int32_t x, std::int
     if (self->xdgOutput_ == nullptr) {
         self->x_ = x;
         self->y_ = y;
+        if (self->events_.moved) self->events_.moved();
     }
 }
 
@@ -77,6 +77,7 @@ void OutputView::LogicalPosition(void* data, zxdg_output_v1*, std::int32_t x, st
     auto* self = static_cast<OutputView*>(data);
     self->x_ = x;
     self->y_ = y;
+    if (self->events_.moved) self->events_.moved();
 }
 
 void OutputView::OutputScale(void* data, wl_output*, std::int32_t factor)
@@ -88,13 +89,14 @@ void OutputView::OutputDone(void* data, wl_output*)
 {
     auto* self = static_cast<OutputView*>(data);
     self->described_ = true;
-    self->Show();
+    self->Show(self->started_);
     self->Fit();
 }
 
-void OutputView::Show()
+void OutputView::Show(bool started)
 {
-    if (layer_ != nullptr || closed_ || !described_ || globals_.settings == nullptr) return;
+    started_ = started_ || started;
+    if (layer_ != nullptr || closed_ || !described_ || !started_) return;
     surface_ = wl_compositor_create_surface(globals_.compositor);
     layer_ = zwlr_layer_shell_v1_get_layer_surface(globals_.layerShell, surface_, output_,
                                                    ZWLR_LAYER_SHELL_V1_LAYER_OVERLAY, "pellexsaver");
@@ -123,7 +125,9 @@ void OutputView::Configure(void* data, zwlr_layer_surface_v1* layer, std::uint32
     self->logicalHeight_ = static_cast<int>(height);
     self->Fit();
     // A configure wants a commit even when nothing changed.
-    if (self->frame_ == nullptr && self->surface_ != nullptr && !self->closed_) wl_surface_commit(self->surface_);
+    if (self->frameCallback_ == nullptr && self->surface_ != nullptr && !self->closed_) {
+        wl_surface_commit(self->surface_);
+    }
 }
 
 void OutputView::LayerClosed(void* data, zwlr_layer_surface_v1*)
@@ -131,14 +135,15 @@ void OutputView::LayerClosed(void* data, zwlr_layer_surface_v1*)
     auto* self = static_cast<OutputView*>(data);
     self->Close();
     self->closed_ = true;
+    if (self->events_.closed) self->events_.closed();
 }
 
 void OutputView::Close()
 {
-    if (frame_ != nullptr) wl_callback_destroy(frame_);
+    if (frameCallback_ != nullptr) wl_callback_destroy(frameCallback_);
+    frameCallback_ = nullptr;
     frame_ = nullptr;
-    driver_.reset();
-    raster_.reset();
+    pending_.reset();
     buffers_ = {};
     if (layer_ != nullptr) zwlr_layer_surface_v1_destroy(layer_);
     if (surface_ != nullptr) wl_surface_destroy(surface_);
@@ -151,25 +156,23 @@ void OutputView::Fit()
     if (layer_ == nullptr || closed_ || logicalWidth_ <= 0 || logicalHeight_ <= 0) return;
     const int width = logicalWidth_ * scale_;
     const int height = logicalHeight_ * scale_;
-    if (raster_ && raster_->Raster().Width() == width && raster_->Raster().Height() == height &&
-        appliedScale_ == scale_) {
-        return;
-    }
-    if (frame_ != nullptr) wl_callback_destroy(frame_);
+    if (width == width_ && height == height_ && appliedScale_ == scale_) return;
+    if (frameCallback_ != nullptr) wl_callback_destroy(frameCallback_);
+    frameCallback_ = nullptr;
     frame_ = nullptr;
-    driver_.reset();
     buffers_ = {};
     try {
-        raster_ = std::make_unique<PresentedSurface>(width, height);
+        pending_ = std::make_unique<DirtyTiles>(width, height);
         for (auto& buffer : buffers_) {
             buffer = std::make_unique<ShmBuffer>(globals_.shm, width, height);
-            buffer->onRelease = [this] { Present(); };
+            buffer->onRelease = [this] { Commit(); };
         }
     } catch (const std::exception& e) {
         // Only this output goes without: the others keep their animations.
         std::fprintf(stderr, "pellexsaver: %s\n", e.what());
         Close();
         closed_ = true;
+        if (events_.closed) events_.closed();
         return;
     }
     if (globals_.compositorVersion >= 3) wl_surface_set_buffer_scale(surface_, scale_);
@@ -179,25 +182,22 @@ void OutputView::Fit()
     wl_surface_set_opaque_region(surface_, opaque);
     wl_region_destroy(opaque);
     appliedScale_ = scale_;
-    driver_ = std::make_unique<AnimationDriver>(*raster_, std::make_unique<Mt19937Random>(seed_));
-    driver_->Start(*globals_.settings, width, height);
-    Present();
+    width_ = width;
+    height_ = height;
+    if (events_.sized) events_.sized(width, height);
 }
 
-void OutputView::AddDueSteps(std::int64_t steps)
+void OutputView::Present(const RasterSurface& frame, const std::vector<PixelRect>& changed)
 {
-    if (driver_ && !closed_) driver_->AddDueSteps(steps);
+    if (closed_ || !pending_) return;
+    frame_ = &frame;
+    for (const PixelRect& r : changed) pending_->Mark(r);
+    Commit();
 }
 
-void OutputView::RunStep()
+void OutputView::Commit()
 {
-    driver_->RunStep();
-    Present();
-}
-
-void OutputView::Present()
-{
-    if (!driver_ || closed_ || frame_ != nullptr) return;
+    if (frame_ == nullptr || closed_ || frameCallback_ != nullptr) return;
     ShmBuffer* target = nullptr;
     for (auto& buffer : buffers_) {
         if (!buffer->Busy()) {
@@ -205,13 +205,13 @@ void OutputView::Present()
             break;
         }
     }
-    if (target == nullptr) return;  // the next release presents
-    raster_->Changes().TakeInto(changed_);
+    if (target == nullptr) return;  // the next release commits
+    pending_->TakeInto(changed_);
     if (changed_.empty()) return;
     for (auto& buffer : buffers_) {
         for (const PixelRect& r : changed_) buffer->Stale().Mark(r);
     }
-    target->CatchUp(raster_->Raster().Pixels());
+    target->CatchUp(frame_->Pixels());
 
     wl_surface_attach(surface_, target->Handle(), 0, 0);
     target->MarkBusy();
@@ -227,18 +227,17 @@ void OutputView::Present()
         }
     }
     static const wl_callback_listener listener = {.done = &OutputView::FrameDone};
-    frame_ = wl_surface_frame(surface_);
-    wl_callback_add_listener(frame_, &listener, this);
+    frameCallback_ = wl_surface_frame(surface_);
+    wl_callback_add_listener(frameCallback_, &listener, this);
     wl_surface_commit(surface_);
-    ++framesPresented_;
 }
 
 void OutputView::FrameDone(void* data, wl_callback* callback, std::uint32_t)
 {
     auto* self = static_cast<OutputView*>(data);
     wl_callback_destroy(callback);
-    self->frame_ = nullptr;
-    self->Present();
+    self->frameCallback_ = nullptr;
+    self->Commit();
 }
 
 }  // namespace pellex

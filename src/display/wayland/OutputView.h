@@ -1,14 +1,13 @@
 #pragma once
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <memory>
-#include <string>
 #include <vector>
 
 #include "display/wayland/ShmBuffer.h"
-#include "engine/AnimationDriver.h"
-#include "render/PresentedSurface.h"
-#include "settings/Settings.h"
+#include "render/DirtyTiles.h"
+#include "render/RasterSurface.h"
 
 struct wl_callback;
 struct wl_compositor;
@@ -29,20 +28,27 @@ struct WaylandGlobals {
     wl_shm* shm = nullptr;
     zwlr_layer_shell_v1* layerShell = nullptr;
     zxdg_output_manager_v1* xdgOutputs = nullptr;
-    const Settings* settings = nullptr;  // set once the saver runs
 };
 
-// One output and what the saver shows on it: a layer surface above
-// everything, covering the whole output, with one animation in the output's
-// buffer pixels (its mode size, not its logical size, on a scaled output).
-// Each step is drawn at once; frames go to the compositor when it asks for
-// one, so at most one is ever queued, and hold the tiles changed since the
-// last frame.
+// One output and the layer surface the saver shows on it: above everything,
+// covering the whole output, in the output's buffer pixels (its mode size,
+// not its logical size, on a scaled output). The host's frame is copied
+// into a free buffer when the compositor asks for a frame, so at most one
+// is ever queued and it holds the tiles changed since the last one.
 class OutputView {
 public:
+    struct Events {
+        // The surface's size in buffer pixels is known, or changed.
+        std::function<void(int width, int height)> sized;
+        // The compositor took the surface away for good.
+        std::function<void()> closed;
+        // The output's position changed (the pointer's is global).
+        std::function<void()> moved;
+    };
+
     // Takes ownership of the bound output.
     OutputView(const WaylandGlobals& globals, wl_output* output, std::uint32_t name, std::uint32_t version,
-               std::uint32_t seed);
+               Events events);
     ~OutputView();
     OutputView(const OutputView&) = delete;
     OutputView& operator=(const OutputView&) = delete;
@@ -52,20 +58,17 @@ public:
     // The output's top-left corner in the compositor's global (logical) space.
     int X() const { return x_; }
     int Y() const { return y_; }
-
-    // Puts the layer surface up, once the output has told its properties
-    // and the settings are there; later calls do nothing.
-    void Show();
-    // The compositor took the surface away: the animation is gone for good.
     bool Closed() const { return closed_; }
+    // Whether `sized` has run for the present size.
+    bool Sized() const { return width_ > 0; }
 
-    void AddDueSteps(std::int64_t steps);
-    bool StepDue() const { return driver_ && !closed_ && driver_->StepDue(); }
-    // The next step, and a frame if the compositor waits for one.
-    void RunStep();
+    // Puts the layer surface up once the output has told its properties
+    // and the display has started; later calls do nothing.
+    void Show(bool started);
 
-    long long TicksRun() const { return driver_ ? driver_->StepsRun() : 0; }
-    long long FramesPresented() const { return framesPresented_; }
+    // `frame` (the whole picture, alive until the next `sized` or the
+    // view's end) changed in `changed`: shown with the next frame.
+    void Present(const RasterSurface& frame, const std::vector<PixelRect>& changed);
 
 private:
     static void OutputGeometry(void* data, wl_output* output, std::int32_t x, std::int32_t y, std::int32_t,
@@ -78,18 +81,20 @@ private:
     static void LayerClosed(void* data, zwlr_layer_surface_v1* layer);
     static void FrameDone(void* data, wl_callback* callback, std::uint32_t time);
 
-    // (Re)starts the animation when the surface's size in buffer pixels changed.
+    // New buffers, and `sized`, when the surface's size in buffer pixels changed.
     void Fit();
-    void Present();
+    // Commits the changed tiles if the compositor waits for a frame.
+    void Commit();
     void Close();
 
     const WaylandGlobals& globals_;
     wl_output* output_;
     std::uint32_t name_;
     std::uint32_t version_;
-    std::uint32_t seed_;
+    Events events_;
     zxdg_output_v1* xdgOutput_ = nullptr;
     bool described_ = false;  // the output sent its first `done`
+    bool started_ = false;
     int x_ = 0;
     int y_ = 0;
     int scale_ = 1;
@@ -97,16 +102,17 @@ private:
     wl_surface* surface_ = nullptr;
     zwlr_layer_surface_v1* layer_ = nullptr;
     bool closed_ = false;
-    int logicalWidth_ = 0;   // as configured; 0 before the first configure
+    int logicalWidth_ = 0;  // as configured; 0 before the first configure
     int logicalHeight_ = 0;
     int appliedScale_ = 0;
+    int width_ = 0;  // in buffer pixels; 0 before the first fit
+    int height_ = 0;
 
-    std::unique_ptr<PresentedSurface> raster_;
-    std::unique_ptr<AnimationDriver> driver_;
+    const RasterSurface* frame_ = nullptr;  // the host's picture
+    std::unique_ptr<DirtyTiles> pending_;   // changed since the last commit
     std::array<std::unique_ptr<ShmBuffer>, 2> buffers_;
-    wl_callback* frame_ = nullptr;  // the compositor has not yet asked for the next frame
+    wl_callback* frameCallback_ = nullptr;  // the compositor has not yet asked for the next frame
     std::vector<PixelRect> changed_;
-    long long framesPresented_ = 0;
 };
 
 }  // namespace pellex

@@ -27,8 +27,10 @@ void SeatNameIgnored(void*, wl_seat*, const char*) {}
 
 }  // namespace
 
-SeatInput::SeatInput(wl_seat* seat, std::uint32_t name) : seat_(seat), name_(name)
+SeatInput::SeatInput(wl_seat* seat, std::uint32_t name, wl_event_queue* queue) : seat_(seat), name_(name)
 {
+    // The keyboard and pointer made from the seat take its queue.
+    wl_proxy_set_queue(reinterpret_cast<wl_proxy*>(seat_), queue);
     static const wl_seat_listener listener = {.capabilities = &SeatInput::Capabilities, .name = SeatNameIgnored};
     wl_seat_add_listener(seat_, &listener, this);
 }

@@ -2,6 +2,7 @@
 #include <cstdint>
 #include <functional>
 
+struct wl_event_queue;
 struct wl_keyboard;
 struct wl_pointer;
 struct wl_seat;
@@ -11,10 +12,13 @@ namespace pellex {
 
 // The keyboard and pointer of one seat, as far as the saver cares: key
 // presses, pointer motion over its surfaces, and no pointer image there.
+// Its events come on `queue`, which the display's input thread reads, so a
+// key is seen also while a tick runs; the handlers run on that thread.
 class SeatInput {
 public:
-    // Takes ownership of the bound seat.
-    SeatInput(wl_seat* seat, std::uint32_t name);
+    // Takes ownership of the bound seat, and moves it to `queue` (before
+    // any of its events can have come).
+    SeatInput(wl_seat* seat, std::uint32_t name, wl_event_queue* queue);
     ~SeatInput();
     SeatInput(const SeatInput&) = delete;
     SeatInput& operator=(const SeatInput&) = delete;
