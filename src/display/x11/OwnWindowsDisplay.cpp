@@ -207,7 +207,10 @@ std::optional<DisplayEnd> OwnWindowsDisplay::Follow()
 
 std::optional<DisplayEnd> OwnWindowsDisplay::Dispatch()
 {
-    while (xcb_generic_event_t* event = xcb_poll_for_event(connection_)) {
+    // One read from the socket; what it brought is then taken from the queue
+    // without another system call.
+    for (xcb_generic_event_t* event = xcb_poll_for_event(connection_); event != nullptr;
+         event = xcb_poll_for_queued_event(connection_)) {
         Handle(event);
         std::free(event);
     }
