@@ -15,22 +15,37 @@ packages=(
   xscreensaver xscreensaver-data-extra xsecurelock dbus-x11
   clang libclang-rt-14-dev
   dpkg-dev file lintian desktop-file-utils appstream libxml2-utils man-db
+  locales
 )
+
+# Locales the tests switch to: the settings must read "2.5" the same under a
+# decimal comma.
+locales_wanted=(de_DE.UTF-8)
 
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
 done
-[ ${#missing[@]} -eq 0 ] && exit 0
+missing_locales=()
+for l in "${locales_wanted[@]}"; do
+  # locale -a spells UTF-8 as "utf8".
+  locale -a 2>/dev/null | grep -qix "${l%%.*}\.utf-\?8" || missing_locales+=("$l")
+done
+[ ${#missing[@]} -eq 0 ] && [ ${#missing_locales[@]} -eq 0 ] && exit 0
 
 if [ "$(id -u)" -eq 0 ]; then
   as_root=()
 elif command -v sudo >/dev/null 2>&1; then
   as_root=(sudo)
 else
-  echo "setup: these packages are missing and there is no sudo to install them: ${missing[*]}" >&2
+  echo "setup: these packages or locales are missing and there is no sudo to install them: ${missing[*]} ${missing_locales[*]}" >&2
   exit 1
 fi
 export DEBIAN_FRONTEND=noninteractive
-"${as_root[@]}" apt-get update
-"${as_root[@]}" apt-get install -y --no-install-recommends "${missing[@]}"
+if [ ${#missing[@]} -gt 0 ]; then
+  "${as_root[@]}" apt-get update
+  "${as_root[@]}" apt-get install -y --no-install-recommends "${missing[@]}"
+fi
+for l in "${missing_locales[@]}"; do
+  "${as_root[@]}" localedef -i "${l%%.*}" -c -f UTF-8 "$l"
+done

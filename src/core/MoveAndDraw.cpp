@@ -22,7 +22,7 @@ void MoveAndDraw(SaverContext& c, int i)
     s.PosX[i] = F32(static_cast<double>(s.PosX[i]) + s.VelX[i]);
     s.PosY[i] = F32(static_cast<double>(s.PosY[i]) + s.VelY[i]);
     DrawCircle(c, i);
-    if (s.ChangeMode != kModeConst) AdvanceColor(s, i);
+    if (s.ChangeMode != Stored(ChangeMode::Const)) AdvanceColor(s, i);
 }
 
 }  // namespace pellex

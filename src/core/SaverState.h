@@ -4,6 +4,7 @@
 
 #include "core/Color.h"
 #include "core/DrawStyle.h"
+#include "core/Modes.h"
 
 namespace pellex {
 
@@ -14,7 +15,10 @@ constexpr int kMaxCircles = 20;
 template <typename T>
 using CircleArray = std::array<T, kMaxCircles + 1>;
 
-// The whole state of one animation, how it draws included. A plain value:
+// The whole state of one animation, how it draws included. The fields keep
+// the names they have in the simulator's trace and its --load-state files
+// (PascalCase, one per traced field), so a trace reads against this struct
+// name for name. A plain value:
 // zero (and a 1-pixel copy pen on black) when created, filled by RunStartup,
 // then changed only by frame ticks and the periodic change. It can be copied,
 // compared, hashed and loaded as a whole.
@@ -47,11 +51,5 @@ struct SaverState {
 
 constexpr std::int16_t kTrue = -1;
 constexpr std::int16_t kFalse = 0;
-
-// Colour modes of ChangeMode.
-constexpr std::int16_t kModeAuto = 1;
-constexpr std::int16_t kModeManual = 2;
-constexpr std::int16_t kModeConst = 3;
-constexpr std::int16_t kModeAuto2 = 4;
 
 }  // namespace pellex

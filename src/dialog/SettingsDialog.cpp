@@ -307,12 +307,12 @@ void SettingsDialog::Load()
     }
     const auto drawMode = readNumber("DrawMode");
     const auto changeMode = readNumber("ChangeMode");
-    if (drawMode == 1) optNormalDraw->setChecked(true);
-    if (drawMode == 2) optAbnormalDraw->setChecked(true);
-    switch (changeMode.value_or(1)) {
-    case 2: optManual->setChecked(true); break;
-    case 3: optConst->setChecked(true); break;
-    case 4: optAuto2->setChecked(true); break;
+    if (drawMode == Stored(DrawMode::OnBlack)) optNormalDraw->setChecked(true);
+    if (drawMode == Stored(DrawMode::OnWhite)) optAbnormalDraw->setChecked(true);
+    switch (changeMode.value_or(Stored(ChangeMode::Auto))) {
+    case Stored(ChangeMode::Manual): optManual->setChecked(true); break;
+    case Stored(ChangeMode::Const): optConst->setChecked(true); break;
+    case Stored(ChangeMode::Auto2): optAuto2->setChecked(true); break;
     default: optAuto->setChecked(true); break;
     }
 }
@@ -390,11 +390,11 @@ void SettingsDialog::ClampBoxes()
 
 void SettingsDialog::WriteSettings(SettingsStore& target) const
 {
-    const int drawMode = optAbnormalDraw->isChecked() ? 2 : 1;
-    int changeMode = 1;
-    if (optManual->isChecked()) changeMode = 2;
-    else if (optConst->isChecked()) changeMode = 3;
-    else if (optAuto2->isChecked()) changeMode = 4;
+    const DrawMode drawMode = optAbnormalDraw->isChecked() ? DrawMode::OnWhite : DrawMode::OnBlack;
+    ChangeMode changeMode = ChangeMode::Auto;
+    if (optManual->isChecked()) changeMode = ChangeMode::Manual;
+    else if (optConst->isChecked()) changeMode = ChangeMode::Const;
+    else if (optAuto2->isChecked()) changeMode = ChangeMode::Auto2;
 
     // One write for all twelve keys: a dialog killed or a disk filling up
     // in the middle of it leaves the store all old or all new.
@@ -417,8 +417,8 @@ void SettingsDialog::WriteSettings(SettingsStore& target) const
     writeBox(cboStep[2]);
     write("OverDraw", StoredCheckText(chkOverDraw));
     write("ChangeAngle", StoredCheckText(chkChangeAngle));
-    write("DrawMode", QString::number(drawMode));
-    write("ChangeMode", QString::number(changeMode));
+    write("DrawMode", QString::number(Stored(drawMode)));
+    write("ChangeMode", QString::number(Stored(changeMode)));
     write("Rule", cboRule->currentText());  // any text: the saver runs "Standard" for a name it does not know
     target.WriteSettings(entries);
 }

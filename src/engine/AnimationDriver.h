@@ -53,8 +53,6 @@ public:
 
     SaverState& State() { return state_; }
     const SaverState& State() const { return state_; }
-    Surface& DrawingSurface() { return surface_; }
-    RandomSource& Random() { return *random_; }
     std::int64_t StepsRun() const { return schedule_.StepsRun(); }
 
 private:

@@ -27,9 +27,9 @@ void NewRandomSteps(SaverContext& c, int j)
 void PeriodicChange(SaverContext& c)
 {
     SaverState& s = c.s;
-    if (s.ChangeMode == kModeAuto) {
+    if (s.ChangeMode == Stored(ChangeMode::Auto)) {
         for (int j = 1; j <= kMaxCircles; ++j) NewRandomSteps(c, j);
-    } else if (s.ChangeMode == kModeAuto2) {
+    } else if (s.ChangeMode == Stored(ChangeMode::Auto2)) {
         NewRandomSteps(c, 1);
         for (int j = 2; j <= kMaxCircles; ++j) {
             s.PhaseStepR[j] = s.PhaseStepR[1];

@@ -47,7 +47,7 @@ void RunStartup(SaverContext& c, const Settings& settings, int screenWidth, int 
     s.Number = settings.Number;
     s.OverDraw = settings.OverDraw;
     s.ChangeAngle = settings.ChangeAngle;
-    s.ChangeMode = static_cast<std::int16_t>(settings.Colors);
+    s.ChangeMode = Stored(settings.Colors);
 
     const Rule& rule = RuleNamed(settings.Rule);
     s.RuleNo = rule.number;
@@ -61,7 +61,7 @@ void RunStartup(SaverContext& c, const Settings& settings, int screenWidth, int 
     SetDrawMode(s, settings.Draw);
     s.Style.PenWidth = settings.LineWidth;
 
-    if (s.ChangeMode == kModeConst) {
+    if (s.ChangeMode == Stored(ChangeMode::Const)) {
         for (int i = 1; i <= kMaxCircles; ++i) {
             const int red = static_cast<int>(RoundHalfEven(255.0 * c.random.Next()));
             const int green = static_cast<int>(RoundHalfEven(255.0 * c.random.Next()));

@@ -2,16 +2,10 @@
 #include <cstdint>
 #include <string>
 
+#include "core/Modes.h"
 #include "settings/SettingsStore.h"
 
 namespace pellex {
-
-// How colours change (ChangeMode). A hand-edited store may hold any other
-// number; it is kept as it is.
-enum class ChangeMode : std::int16_t { Auto = 1, Manual = 2, Const = 3, Auto2 = 4 };
-// How outlines are drawn (DrawMode): 1 a copy pen on black, 2 a merge-not
-// pen on white; any other number keeps a new animation's style.
-enum class DrawMode : std::int16_t { OnBlack = 1, OnWhite = 2 };
 
 // The stored settings, converted: what an animation starts from.
 struct Settings {

@@ -7,7 +7,7 @@ source "$(dirname "$0")/x11_session.bash"
 
 if ! command -v xsecurelock >/dev/null; then
     echo "skip: xsecurelock is not installed"
-    exit 0
+    exit 77  # CTest counts it as skipped, not passed
 fi
 start_x 800x600
 source "$E2E_DIR/daemon_user.bash"

@@ -6,7 +6,7 @@ source "$(dirname "$0")/x11_session.bash"
 
 if [ ! -x /usr/bin/dbus-launch ]; then
     echo "skip: no dbus-launch here, so nothing could be autolaunched"
-    exit 0
+    exit 77  # CTest counts it as skipped, not passed
 fi
 start_x 800x600
 write_store Init=Initialized Rule=Standard DrawMode=1 Number=5 Diameter=10 LineWidth=3 Speed=20

@@ -49,7 +49,7 @@ struct PeriodicRig : TestRig {
 
 TEST(PeriodicChange, AutoDrawsRedGreenBluePerCircleThenVelocities)
 {
-    PeriodicRig rig(kModeAuto, 1);
+    PeriodicRig rig(Stored(ChangeMode::Auto), 1);
     constexpr int kN = sizeof(kSteps) / sizeof(kSteps[0]);
     for (int n = 0; n < 60; ++n) rig.random.Push(kSteps[n % kN].r);
     for (int j = 1; j <= 20; ++j) {
@@ -71,7 +71,7 @@ TEST(PeriodicChange, AutoDrawsRedGreenBluePerCircleThenVelocities)
 
 TEST(PeriodicChange, Auto2DrawsOneSetOfStepsForAllCircles)
 {
-    PeriodicRig rig(kModeAuto2, 0);
+    PeriodicRig rig(Stored(ChangeMode::Auto2), 0);
     rig.random.Push(R24(12345678));
     rig.random.Push(0.5f);
     rig.random.Push(R24(9999999));
@@ -90,7 +90,8 @@ TEST(PeriodicChange, Auto2DrawsOneSetOfStepsForAllCircles)
 // source has no draws, so a draw fails the test.
 TEST(PeriodicChange, OtherModesAndAnglesChangeNothing)
 {
-    for (std::int16_t mode : {kModeManual, kModeConst, std::int16_t{0}, std::int16_t{5}, std::int16_t{-1}}) {
+    for (std::int16_t mode :
+         {Stored(ChangeMode::Manual), Stored(ChangeMode::Const), std::int16_t{0}, std::int16_t{5}, std::int16_t{-1}}) {
         for (std::int16_t angle : {0, 2, -1, 32767}) {
             PeriodicRig rig(mode, angle);
             const SaverState before = rig.s;
@@ -106,7 +107,7 @@ TEST(PeriodicChange, OtherModesAndAnglesChangeNothing)
 
 TEST(PeriodicChange, AngleOneRenewsAllTwentyVelocitiesWithinPlusMinusDiameter)
 {
-    PeriodicRig rig(kModeManual, 1);
+    PeriodicRig rig(Stored(ChangeMode::Manual), 1);
     rig.s.Number = 5;
     for (int j = 1; j <= 20; ++j) {
         rig.random.Push(R24(3000001 + j));

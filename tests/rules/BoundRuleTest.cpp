@@ -4,6 +4,7 @@
 #include "engine/FrameDriver.h"
 #include "core/Numeric.h"
 #include "support/TestRig.h"
+#include "support/WallCase.h"
 
 namespace pellex::test {
 namespace {
@@ -12,50 +13,43 @@ struct BoundRig : TestRig {
     BoundRig() { s.RuleNo = 2; }
 };
 
-struct WallCase {
-    const char* name;
-    float diameter;
-    float x, y, vx, vy;  // before the step
-    float wantVx, wantVy;
-};
-
 class BoundWalls : public ::testing::TestWithParam<WallCase> {};
 
 // Each case makes one step of one circle on 800x600; the fall is added before
 // the walls are tested. Diameter 50 gives a fall of exactly 0.5 per step.
 TEST_P(BoundWalls, LookOneStepAhead)
 {
-    const WallCase k = GetParam();
+    const WallCase& k = GetParam();
     BoundRig rig;
     rig.s.Diameter = k.diameter;
     rig.s.Style.PenWidth = 40;  // the walls are inset by the radius only
-    rig.Place(1, k.x, k.y, k.vx, k.vy);
-    FrameTick(rig.c);
-    EXPECT_EQ(rig.s.PosX[1], F32(static_cast<double>(k.x) + k.vx));
-    EXPECT_EQ(rig.s.PosY[1], F32(static_cast<double>(k.y) + k.vy));
-    EXPECT_EQ(rig.s.VelX[1], k.wantVx);
-    EXPECT_EQ(rig.s.VelY[1], k.wantVy);
+    rig.Place(1, k.at.x, k.at.y, k.vel.x, k.vel.y);
+    k.step(rig.c);
+    EXPECT_EQ(rig.s.PosX[1], F32(static_cast<double>(k.at.x) + k.vel.x));
+    EXPECT_EQ(rig.s.PosY[1], F32(static_cast<double>(k.at.y) + k.vel.y));
+    EXPECT_EQ(rig.s.VelX[1], k.want.x);
+    EXPECT_EQ(rig.s.VelY[1], k.want.y);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Edges, BoundWalls,
     ::testing::Values(
         // Side walls, inset by half the radius (25): reflect towards the inside.
-        WallCase{"LeftTurns", 50, 40, 300, -8, 0, 8, 0.5f},
-        WallCase{"LeftKeepsInwardVelocity", 50, 20, 300, 2, 0, 2, 0.5f},
-        WallCase{"LeftExactlyOnBound", 50, 45, 300, -10, 0, -10, 0.5f},
-        WallCase{"RightTurns", 50, 760, 300, 8, 0, -8, 0.5f},
-        WallCase{"RightKeepsInwardVelocity", 50, 780, 300, -2, 0, -2, 0.5f},
-        WallCase{"RightExactlyOnBound", 50, 755, 300, 10, 0, 10, 0.5f},
+        WallCase{"LeftTurns", StepBound, {40, 300}, {-8, 0}, {8, 0.5f}, 50},
+        WallCase{"LeftKeepsInwardVelocity", StepBound, {20, 300}, {2, 0}, {2, 0.5f}, 50},
+        WallCase{"LeftExactlyOnBound", StepBound, {45, 300}, {-10, 0}, {-10, 0.5f}, 50},
+        WallCase{"RightTurns", StepBound, {760, 300}, {8, 0}, {-8, 0.5f}, 50},
+        WallCase{"RightKeepsInwardVelocity", StepBound, {780, 300}, {-2, 0}, {-2, 0.5f}, 50},
+        WallCase{"RightExactlyOnBound", StepBound, {755, 300}, {10, 0}, {10, 0.5f}, 50},
         // The top sends the circle down at 1, whatever its speed was.
-        WallCase{"TopSetsOne", 50, 400, 60, 0, -30, 0, 1.0f},
-        WallCase{"TopExactlyOnBound", 50, 400, 60, 0, -17.75f, 0, -17.25f},
+        WallCase{"TopSetsOne", StepBound, {400, 60}, {0, -30}, {0, 1.0f}, 50},
+        WallCase{"TopExactlyOnBound", StepBound, {400, 60}, {0, -17.75f}, {0, -17.25f}, 50},
         // The floor keeps the speed.
-        WallCase{"FloorKeepsSpeed", 50, 400, 563, 0, 7, 0, -7.5f},
-        WallCase{"FloorKeepsRisingVelocity", 50, 400, 590, 0, -3, 0, -2.5f},
-        WallCase{"FloorExactlyOnBound", 50, 400, 560.5f, 0, 7, 0, 7.5f},
-        WallCase{"SmallCircleNearCorner", 2, 3, 3, -1.5f, -1.5f, 1.5f, 1.0f}),
-    [](const auto& info) { return std::string(info.param.name); });
+        WallCase{"FloorKeepsSpeed", StepBound, {400, 563}, {0, 7}, {0, -7.5f}, 50},
+        WallCase{"FloorKeepsRisingVelocity", StepBound, {400, 590}, {0, -3}, {0, -2.5f}, 50},
+        WallCase{"FloorExactlyOnBound", StepBound, {400, 560.5f}, {0, 7}, {0, 7.5f}, 50},
+        WallCase{"SmallCircleNearCorner", StepBound, {3, 3}, {-1.5f, -1.5f}, {1.5f, 1.0f}, 2}),
+    [](const auto& info) { return info.param.name; });
 
 TEST(BoundRule, FallAccelerationIsAHundredthOfTheRadiusInFloat32)
 {
@@ -91,7 +85,7 @@ TEST(BoundRule, DrawsEachCircleAtItsNewPositionInTurn)
     rig.s.EraseColor = kBlack;
     rig.s.CircleColor[1] = 0x0000FF;
     rig.s.CircleColor[2] = 0x00FF00;
-    rig.s.ChangeMode = kModeConst;
+    rig.s.ChangeMode = Stored(ChangeMode::Const);
     rig.Place(1, 100.0f, 100.0f, 2.0f, 0.0f);
     rig.Place(2, 200.0f, 200.0f, -2.0f, 0.0f);
     StepBound(rig.c);

@@ -9,15 +9,10 @@
 #include "engine/FrameDriver.h"
 #include "core/Numeric.h"
 #include "support/TestRig.h"
+#include "support/WallCase.h"
 
 namespace pellex::test {
 namespace {
-
-using Step = void (*)(SaverContext&);
-
-struct Vec {
-    float x, y;
-};
 
 // Places circle i so that the move at the start of the sweep brings it to
 // (x, y): the pair steps then see exactly that centre.
@@ -157,18 +152,10 @@ TEST(CollisionRules, NearlyCoincidentCentresKeepFiniteVelocities)
     EXPECT_EQ(rig.s.VelX[2], 0.0f);
 }
 
-// One circle, Diameter 10 on 800 x 600: its velocity after one sweep.
-struct WallCase {
-    std::string name;
-    Step step;
-    Vec at, vel;
-    Vec out;
-};
-void PrintTo(const WallCase& k, std::ostream* os) { *os << k.name; }
-
 // VelY after the gravity step of Bound2 with Diameter 10.
 float PlusGravity(float v) { return F32(static_cast<double>(v) + F32(0.01 * 10.0)); }
 
+// One circle, Diameter 10 on 800 x 600: its velocity after one sweep.
 class CollisionWall : public ::testing::TestWithParam<WallCase> {};
 
 TEST_P(CollisionWall, TurnsWhenTheOutlineWouldReachAnEdge)
@@ -177,8 +164,8 @@ TEST_P(CollisionWall, TurnsWhenTheOutlineWouldReachAnEdge)
     TestRig rig;
     PlaceAfterMove(rig, 1, k.at, k.vel);
     k.step(rig.c);
-    EXPECT_EQ(rig.s.VelX[1], k.out.x);
-    EXPECT_EQ(rig.s.VelY[1], k.out.y);
+    EXPECT_EQ(rig.s.VelX[1], k.want.x);
+    EXPECT_EQ(rig.s.VelY[1], k.want.y);
 }
 
 INSTANTIATE_TEST_SUITE_P(

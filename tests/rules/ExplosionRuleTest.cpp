@@ -7,6 +7,7 @@
 #include "engine/FrameDriver.h"
 #include "core/Numeric.h"
 #include "support/TestRig.h"
+#include "support/WallCase.h"
 
 namespace pellex::test {
 namespace {
@@ -91,7 +92,7 @@ TEST(ExplosionRule, BurstClearsThenThrowsAllTwentyCirclesFromOnePoint)
     ExplosionRig rig;
     rig.s.Number = 3;
     rig.s.OverDraw = 0;
-    rig.s.ChangeMode = kModeConst;
+    rig.s.ChangeMode = Stored(ChangeMode::Const);
     rig.s.EraseColor = kBlack;
     for (int i = 1; i <= kMaxCircles; ++i) {
         rig.s.CircleColor[i] = static_cast<Color>(i);
@@ -178,39 +179,33 @@ TEST(ExplosionRule, SettlingBurstsAtTheNextSweepInThisTickOrTheNext)
     EXPECT_EQ(slow.random.Left(), 0u);
 }
 
-struct EdgeCase {
-    const char* name;
-    float x, y, vx, vy;  // where the move takes circle 1, with this velocity
-    float wantVx, wantVy;
-};
-
-class ExplosionEdges : public ::testing::TestWithParam<EdgeCase> {};
+class ExplosionEdges : public ::testing::TestWithParam<WallCase> {};
 
 // An edge stops the component that carried the circle there; the pen width is
 // the lower bound, the screen size the upper one.
 TEST_P(ExplosionEdges, StopTheComponentThatWouldLeave)
 {
-    const EdgeCase k = GetParam();
+    const WallCase& k = GetParam();
     ExplosionRig rig;
-    rig.ArriveAt(1, k.x, k.y, k.vx, k.vy);
-    FrameTick(rig.c);
-    EXPECT_EQ(rig.s.PosX[1], k.x);
-    EXPECT_EQ(rig.s.PosY[1], k.y);
-    EXPECT_EQ(rig.s.VelX[1], k.wantVx);
-    EXPECT_EQ(rig.s.VelY[1], k.wantVy);
+    rig.ArriveAt(1, k.at.x, k.at.y, k.vel.x, k.vel.y);
+    k.step(rig.c);
+    EXPECT_EQ(rig.s.PosX[1], k.at.x);
+    EXPECT_EQ(rig.s.PosY[1], k.at.y);
+    EXPECT_EQ(rig.s.VelX[1], k.want.x);
+    EXPECT_EQ(rig.s.VelY[1], k.want.y);
 }
 
 INSTANTIATE_TEST_SUITE_P(Edges, ExplosionEdges,
-                         ::testing::Values(EdgeCase{"LeftBelowPenWidth", 5, 300, -2.5f, 4, 0, 4},
-                                           EdgeCase{"LeftExactlyPenWidth", 5, 300, -2, 4, -2, 4},
-                                           EdgeCase{"RightBeyondWidth", 798, 300, 2.5f, 4, 0, 4},
-                                           EdgeCase{"RightExactlyWidth", 798, 300, 2, 4, 2, 4},
-                                           EdgeCase{"TopBelowPenWidth", 400, 5, 4, -2.5f, 4, 0},
-                                           EdgeCase{"TopExactlyPenWidth", 400, 5, 4, -2, 4, -2},
-                                           EdgeCase{"BottomBeyondHeight", 400, 598, 4, 2.5f, 4, 0},
-                                           EdgeCase{"BottomExactlyHeight", 400, 598, 4, 2, 4, 2},
-                                           EdgeCase{"CornerStopsBoth", 4, 597, -2, 4, 0, 0}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         ::testing::Values(WallCase{"LeftBelowPenWidth", StepExplosion, {5, 300}, {-2.5f, 4}, {0, 4}},
+                                           WallCase{"LeftExactlyPenWidth", StepExplosion, {5, 300}, {-2, 4}, {-2, 4}},
+                                           WallCase{"RightBeyondWidth", StepExplosion, {798, 300}, {2.5f, 4}, {0, 4}},
+                                           WallCase{"RightExactlyWidth", StepExplosion, {798, 300}, {2, 4}, {2, 4}},
+                                           WallCase{"TopBelowPenWidth", StepExplosion, {400, 5}, {4, -2.5f}, {4, 0}},
+                                           WallCase{"TopExactlyPenWidth", StepExplosion, {400, 5}, {4, -2}, {4, -2}},
+                                           WallCase{"BottomBeyondHeight", StepExplosion, {400, 598}, {4, 2.5f}, {4, 0}},
+                                           WallCase{"BottomExactlyHeight", StepExplosion, {400, 598}, {4, 2}, {4, 2}},
+                                           WallCase{"CornerStopsBoth", StepExplosion, {4, 597}, {-2, 4}, {0, 0}}),
+                         [](const auto& info) { return info.param.name; });
 
 TEST(ExplosionRule, StoppedCircleIsRedrawnInPlace)
 {

@@ -8,15 +8,10 @@
 #include "engine/FrameDriver.h"
 #include "core/Numeric.h"
 #include "support/TestRig.h"
+#include "support/WallCase.h"
 
 namespace pellex::test {
 namespace {
-
-using Step = void (*)(SaverContext&);
-
-struct Vec {
-    float x, y;
-};
 
 const char* NameOf(Step step) { return step == StepFish ? "Fish" : "Fish2"; }
 
@@ -214,14 +209,6 @@ TEST(FishRules, SightRadiusBeyondSixteenBitsDoesNotWrap)
 
 // One circle (no neighbour, FishSight 0), Diameter 10, 800 x 600: its
 // velocity after one sweep.
-struct WallCase {
-    std::string name;
-    Step step;
-    Vec at, vel;
-    Vec out;
-};
-void PrintTo(const WallCase& k, std::ostream* os) { *os << k.name; }
-
 class FishWall : public ::testing::TestWithParam<WallCase> {};
 
 TEST_P(FishWall, PushesOffTheWallsTenStepsAhead)
@@ -231,8 +218,8 @@ TEST_P(FishWall, PushesOffTheWallsTenStepsAhead)
     rig.s.FishSight = 0;
     rig.Place(1, k.at.x - k.vel.x, k.at.y - k.vel.y, k.vel.x, k.vel.y);
     k.step(rig.c);
-    EXPECT_EQ(rig.s.VelX[1], k.out.x);
-    EXPECT_EQ(rig.s.VelY[1], k.out.y);
+    EXPECT_EQ(rig.s.VelX[1], k.want.x);
+    EXPECT_EQ(rig.s.VelY[1], k.want.y);
 }
 
 // Fish2's turn of the other component: 0.8 * v - 2 beyond the middle,

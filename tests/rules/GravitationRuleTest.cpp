@@ -6,6 +6,7 @@
 #include "engine/FrameDriver.h"
 #include "core/Numeric.h"
 #include "support/TestRig.h"
+#include "support/WallCase.h"
 
 namespace pellex::test {
 namespace {
@@ -68,37 +69,31 @@ TEST(GravitationRule, JustOutsideOnePixelGetsTheFullPullOfAHundred)
     EXPECT_EQ(rig.s.VelY[1], 0.0f);
 }
 
-struct EdgeCase {
-    const char* name;
-    float x, y, vx, vy;  // where the step takes the circle, velocity before it
-    float wantVx, wantVy;
-};
-
-class GravitationEdges : public ::testing::TestWithParam<EdgeCase> {};
+class GravitationEdges : public ::testing::TestWithParam<WallCase> {};
 
 // 800x600, pen width 3. The positions are 200 from the centre along one axis,
 // so the pull there is exactly 0.5 towards the centre.
 TEST_P(GravitationEdges, ReplaceTheComponentByACrawlOfOne)
 {
-    const EdgeCase k = GetParam();
+    const WallCase& k = GetParam();
     GravitationRig rig;
-    rig.ArriveAt(1, k.x, k.y, k.vx, k.vy);
-    FrameTick(rig.c);
-    EXPECT_EQ(rig.s.VelX[1], k.wantVx);
-    EXPECT_EQ(rig.s.VelY[1], k.wantVy);
+    rig.ArriveAt(1, k.at.x, k.at.y, k.vel.x, k.vel.y);
+    k.step(rig.c);
+    EXPECT_EQ(rig.s.VelX[1], k.want.x);
+    EXPECT_EQ(rig.s.VelY[1], k.want.y);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Edges, GravitationEdges,
-    ::testing::Values(EdgeCase{"LeftBelowPenWidth", 200, 300, -198, 0, 1, 0},
-                      EdgeCase{"LeftExactlyPenWidth", 200, 300, -197.5f, 0, -197, 0},
-                      EdgeCase{"RightBeyondWidth", 600, 300, 201, 0, -1, 0},
-                      EdgeCase{"RightExactlyWidth", 600, 300, 200.5f, 0, 200, 0},
-                      EdgeCase{"TopBelowPenWidth", 400, 100, 0, -98, 0, 1},
-                      EdgeCase{"TopExactlyPenWidth", 400, 100, 0, -97.5f, 0, -97},
-                      EdgeCase{"BottomBeyondHeight", 400, 500, 0, 101, 0, -1},
-                      EdgeCase{"BottomExactlyHeight", 400, 500, 0, 100.5f, 0, 100}),
-    [](const auto& info) { return std::string(info.param.name); });
+    ::testing::Values(WallCase{"LeftBelowPenWidth", StepGravitation, {200, 300}, {-198, 0}, {1, 0}},
+                      WallCase{"LeftExactlyPenWidth", StepGravitation, {200, 300}, {-197.5f, 0}, {-197, 0}},
+                      WallCase{"RightBeyondWidth", StepGravitation, {600, 300}, {201, 0}, {-1, 0}},
+                      WallCase{"RightExactlyWidth", StepGravitation, {600, 300}, {200.5f, 0}, {200, 0}},
+                      WallCase{"TopBelowPenWidth", StepGravitation, {400, 100}, {0, -98}, {0, 1}},
+                      WallCase{"TopExactlyPenWidth", StepGravitation, {400, 100}, {0, -97.5f}, {0, -97}},
+                      WallCase{"BottomBeyondHeight", StepGravitation, {400, 500}, {0, 101}, {0, -1}},
+                      WallCase{"BottomExactlyHeight", StepGravitation, {400, 500}, {0, 100.5f}, {0, 100}}),
+    [](const auto& info) { return info.param.name; });
 
 TEST(GravitationRule, CountsCircleStepsAndPullsAfterEveryMove)
 {

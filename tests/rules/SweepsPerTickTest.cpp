@@ -60,7 +60,7 @@ TEST(SweepsPerTick, EveryRuleSpendsItsBudgetInWholeSweeps)
         s.TwoPi = 6.283184f;
         s.Diameter = 10.0f;
         s.OverDraw = 1;
-        s.ChangeMode = kModeManual;
+        s.ChangeMode = Stored(ChangeMode::Manual);
         s.RuleNo = RuleNamed(k.rule).number;
         s.Speed = k.speed;
         s.Number = k.number;

@@ -5,6 +5,7 @@ import resource
 import shutil
 import signal
 import subprocess
+import sys
 import tempfile
 import time
 import unittest
@@ -431,4 +432,10 @@ class Outputs(unittest.TestCase):
 
 
 if __name__ == "__main__":
-    unittest.main()
+    outcome = unittest.main(exit=False).result
+    if not outcome.wasSuccessful():
+        sys.exit(1)
+    # A skipped case means a check never ran: CTest shows the script as skipped.
+    for case, why in outcome.skipped:
+        print(f"skipped: {case.id()}: {why}", file=sys.stderr)
+    sys.exit(77 if outcome.skipped else 0)

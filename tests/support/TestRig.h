@@ -52,7 +52,7 @@ struct TestRig {
         s.Speed = 1;
         s.Number = 1;
         s.OverDraw = 1;
-        s.ChangeMode = kModeManual;
+        s.ChangeMode = Stored(ChangeMode::Manual);
         s.RuleNo = 1;
     }
 

@@ -113,7 +113,7 @@ TEST(StandardRule, EraseInEraseColourAtTheOldPlaceThenDrawAtTheNew)
 TEST(StandardRule, ConstModeKeepsColoursAndPhases)
 {
     TestRig rig;
-    rig.s.ChangeMode = kModeConst;
+    rig.s.ChangeMode = Stored(ChangeMode::Const);
     rig.s.Speed = 50;
     rig.s.CircleColor[1] = 0x336699;
     rig.s.PhaseStepR[1] = rig.s.PhaseStepG[1] = rig.s.PhaseStepB[1] = 0.5f;
@@ -122,7 +122,8 @@ TEST(StandardRule, ConstModeKeepsColoursAndPhases)
     for (const DrawOp& op : rig.window.Ops()) ASSERT_EQ(op.color, 0x336699u);
     EXPECT_EQ(rig.s.PhaseR[1], 0.0f);
 
-    for (std::int16_t mode : {kModeAuto, kModeManual, kModeAuto2, std::int16_t{0}, std::int16_t{7}}) {
+    for (std::int16_t mode :
+         {Stored(ChangeMode::Auto), Stored(ChangeMode::Manual), Stored(ChangeMode::Auto2), std::int16_t{0}, std::int16_t{7}}) {
         TestRig cycling;
         cycling.s.ChangeMode = mode;
         cycling.s.PhaseStepR[1] = 0.5f;
