@@ -75,7 +75,7 @@ root = x11.XDefaultRootWindow(display)
 if x11.XGrabKeyboard(display, root, 0, 1, 1, 0) == 0 and x11.XGrabPointer(display, root, 0, 0, 1, 1, 0, 0, 0) == 0:
     open(sys.argv[1], "w").close()
 x11.XSync(display, 0)
-time.sleep(1.5)  # the grabs end with the connection
+time.sleep(3)  # the grabs end with the connection
 PY
 holder=$!
 STARTED_PIDS+=("$holder")
