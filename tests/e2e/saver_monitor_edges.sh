@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The saver's windows cover every device pixel of every monitor, also on
 # monitors of odd sizes and where Qt programs are told to scale: not one
-# column or row of the desktop stays visible at a monitor's edge.
+# column or row of the desktop stays visible at a monitor's edge. Without
+# RandR, one window covers the screen.
 source "$(dirname "$0")/x11_session.bash"
 
 start_x 2047x767
@@ -50,3 +51,16 @@ for factor in 1 1.5 2; do
     [ "$EXIT_STATUS" = 0 ] || fail "QT_SCALE_FACTOR=$factor: status $EXIT_STATUS"
     pass "QT_SCALE_FACTOR=$factor: both monitors covered to their last column and row"
 done
+
+# A server without RandR: one window over the whole screen.
+stop_x
+XVFB_EXTRA_ARGS="-extension RANDR" start_x 800x600
+xdpyinfo | grep -q RANDR && fail "the server still offers RandR"
+start_saver /s
+wait_for_saver_window
+eval "$(xdotool getwindowgeometry --shell "$(saver_window)")"
+[ "$X,$Y,$WIDTH,$HEIGHT" = "0,0,800,600" ] || fail "without RandR: the window is at $X,$Y ${WIDTH}x$HEIGHT"
+xdotool key a
+wait_exit "$SAVER_PID" 10
+[ "$EXIT_STATUS" = 0 ] || fail "without RandR: status $EXIT_STATUS"
+pass "without RandR, one window covers the whole screen"
