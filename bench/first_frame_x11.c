@@ -12,6 +12,7 @@
 #include <string.h>
 #include <time.h>
 #include <unistd.h>
+#include <sys/types.h>
 #include <xcb/xcb.h>
 
 static double Now(void)
@@ -43,6 +44,8 @@ int main(int argc, char** argv)
     const double start = Now();
     const pid_t pid = fork();
     if (pid == 0) {
+        /* Not our standard output: whoever reads it waits for its end. */
+        freopen("/dev/null", "w", stdout);
         execvp(argv[1], argv + 1);
         _exit(127);
     }

@@ -36,6 +36,8 @@ trap cleanup EXIT
 
 cc -O2 -o "$work/first_frame_x11" "$root/bench/first_frame_x11.c" -lxcb
 ms_now() { date +%s%N | awk '{ printf "%.3f", $1 / 1e6 }'; }
+# running PID: alive and not yet a zombie.
+running() { [ -e "/proc/$1" ] && [ "$(awk '{ print $3 }' "/proc/$1/stat" 2>/dev/null)" != Z ]; }
 median() { sort -g | awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
 
 # store NAME KEY=VALUE...: a fresh store with these settings (none: the defaults).
@@ -71,7 +73,7 @@ root_round() {
     sleep 1
     t0=$(ms_now)
     kill -TERM "$pid"
-    while kill -0 "$pid" 2>/dev/null && [ "$(awk '{ print $3 }' "/proc/$pid/stat" 2>/dev/null)" != Z ]; do :; done
+    while running "$pid"; do :; done
     t1=$(ms_now)
     wait "$pid" 2>/dev/null || true
     awk -v a="$t0" -v b="$t1" 'BEGIN { printf "%.1f\n", b - a }' >>"$work/root-end-$name"
@@ -114,9 +116,15 @@ wayland_round() {
     first=$(grep -m 1 'wl_surface@[0-9]*\.attach(' "$work/wl-debug" | sed 's/^\[ *\([0-9.]*\)\].*/\1/')
     awk -v s="$started" -v f="$first" 'BEGIN { s = s % 4294967296; d = (f * 1000 - s) / 1000; if (d < 0) d += 4294967.296; printf "%.1f\n", d }' \
         >>"$work/wl-first-$name"
-    wtype -k space
-    t0=$(ms_now)
-    while kill -0 "$pid" 2>/dev/null && [ "$(awk '{ print $3 }' "/proc/$pid/stat" 2>/dev/null)" != Z ]; do :; done
+    # wtype waits a moment before the key, so that its new keyboard has
+    # reached the saver; a key that came too early is sent again.
+    local tries
+    for ((tries = 0; tries < 5; tries++)); do
+        wtype -s 300 -k space
+        t0=$(ms_now)
+        while running "$pid" && awk -v a="$t0" -v b="$(ms_now)" 'BEGIN { exit !(b - a < 2000) }'; do :; done
+        running "$pid" || break
+    done
     t1=$(ms_now)
     wait "$pid" 2>/dev/null || true
     awk -v a="$t0" -v b="$t1" 'BEGIN { printf "%.1f\n", b - a }' >>"$work/wl-end-$name"
