@@ -1,4 +1,5 @@
 #include "app/CommandLine.h"
+#include "system/QuotedText.h"
 
 #include <charconv>
 #include <utility>
@@ -46,7 +47,7 @@ Invocation EmbeddedFromEnvironment(const std::string& value)
     if (!id) {
         Invocation result = Of(Mode::Error);
         result.status = 1;
-        result.message = "pellexsaver: XSCREENSAVER_WINDOW=\"" + value + "\" is not a window id\n";
+        result.message = "pellexsaver: XSCREENSAVER_WINDOW=" + QuotedForMessage(value) + " is not a window id\n";
         return result;
     }
     return Embedded(*id, "XSCREENSAVER_WINDOW=" + value);
@@ -72,7 +73,7 @@ Invocation ParseOptions(const std::vector<std::string_view>& words, const char* 
             windowText = word.substr(word.find('=') + 1);
         } else {
             const char* what = words[i].starts_with("-") ? "unknown option" : "unexpected argument";
-            return UsageError(std::string(what) + " \"" + std::string(words[i]) + "\"");
+            return UsageError(std::string(what) + " " + QuotedForMessage(words[i]));
         }
     }
     if (help) return Of(Mode::Help);
@@ -80,7 +81,7 @@ Invocation ParseOptions(const std::vector<std::string_view>& words, const char* 
     if (root && windowText) return UsageError("-root and -window-id exclude each other");
     if (windowText) {
         const std::optional<std::uint32_t> id = ParseWindowId(*windowText);
-        if (!id) return UsageError("not a window id: \"" + std::string(*windowText) + "\"", false);
+        if (!id) return UsageError("not a window id: " + QuotedForMessage(*windowText), false);
         return Embedded(*id, "-window-id " + std::string(*windowText));
     }
     if (xscreensaverWindow != nullptr && xscreensaverWindow[0] != '\0') {

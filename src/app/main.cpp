@@ -17,6 +17,7 @@
 #include "engine/Mt19937Random.h"
 #include "host/SaverHost.h"
 #include "host/SaverSettings.h"
+#include "system/ControlSignals.h"
 #include "system/SignalFd.h"
 #include "system/SingleInstanceLock.h"
 #include "system/StderrWithoutWaiting.h"
@@ -67,6 +68,9 @@ int RunSaverMode()
 
 int main(int argc, char** argv)
 {
+    // Blocked already before the libraries started (BlockSignalsFirst.cpp);
+    // again here for a build that drops that section.
+    pellex::BlockControlSignals();
     const pellex::Invocation invocation = pellex::ParseCommandLine(argc, argv, std::getenv("XSCREENSAVER_WINDOW"));
     switch (invocation.mode) {
     case pellex::Mode::Help:
@@ -107,8 +111,12 @@ int main(int argc, char** argv)
     }
 
     // The dialog's library brings Qt, its Widgets module and its own
-    // application; the program itself links no Qt.
-    if (mode == pellex::Mode::Settings) return DisplayMissing() ? 1 : pellex::RunSettings(argv[0]);
+    // application; the program itself links no Qt. The dialog reads no
+    // signal descriptor: SIGTERM ends it as it ends any program.
+    if (mode == pellex::Mode::Settings) {
+        pellex::ReleaseControlSignals();
+        return DisplayMissing() ? 1 : pellex::RunSettings(argv[0]);
+    }
 
     if (mode == pellex::Mode::Saver) return RunSaverMode();
     return 0;

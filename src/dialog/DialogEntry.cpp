@@ -21,6 +21,5 @@ extern "C" int pellexsaver_run_settings(const char* programName, pellex::Preview
                                                                         : pellex::PreviewPlatform::Other);
         };
     }
-    pellex::ShowSettingsDialog(std::move(runner));
-    return 0;
+    return pellex::ShowSettingsDialog(std::move(runner)) ? 0 : 1;
 }

@@ -13,7 +13,7 @@
 
 namespace pellex {
 
-void ShowSettingsDialog(SettingsDialog::PreviewRunner runPreview)
+bool ShowSettingsDialog(SettingsDialog::PreviewRunner runPreview)
 {
     std::unique_ptr<IniFileStore> file;
     try {
@@ -23,13 +23,14 @@ void ShowSettingsDialog(SettingsDialog::PreviewRunner runPreview)
         QMessageBox::critical(nullptr, QStringLiteral("PellexSaver"),
                               QStringLiteral("The settings file could not be read:\n%1")
                                   .arg(QString::fromStdString(error.what())));
-        return;
+        return false;
     }
     SettingsStore store(*file);
     SettingsDialog dialog(store);
     dialog.SetPreviewRunner(std::move(runPreview));
     QTimer::singleShot(0, &dialog, &SettingsDialog::ReportLoadProblems);
     dialog.exec();
+    return true;
 }
 
 }  // namespace pellex

@@ -3,6 +3,8 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include "system/QuotedText.h"
+
 namespace pellex {
 
 namespace {
@@ -30,7 +32,7 @@ BackendChoice ChooseBackend(const BackendEnvironment& environment)
     if (environment.forced == "x11") return {Backend::X11, {}};
     if (environment.forced == "wayland") return {Backend::Wayland, {}};
     if (!environment.forced.empty()) {
-        return {Backend::X11, "PELLEXSAVER_BACKEND is \"" + environment.forced + "\"; it must be x11 or wayland"};
+        return {Backend::X11, "PELLEXSAVER_BACKEND is " + QuotedForMessage(environment.forced) + "; it must be x11 or wayland"};
     }
     if (!environment.waylandDisplay.empty()) return {Backend::WaylandElseX11, {}};
     if (environment.display.empty() && environment.defaultSocket) return {Backend::WaylandIfListening, {}};

@@ -115,34 +115,11 @@ std::optional<T> ParseAs(std::string_view text)
     return negative ? -value : value;
 }
 
-constexpr std::size_t kMaxQuotedCharacters = 40;
-
-bool IsContinuation(char byte) { return (static_cast<unsigned char>(byte) & 0xC0) == 0x80; }
-
 }  // namespace
 
-std::string QuotedForMessage(std::string_view text)
-{
-    // A character is a byte and the continuation bytes after it, at most four
-    // bytes in all: the cut never falls inside a UTF-8 sequence, and text that
-    // is not UTF-8 still ends after 160 bytes.
-    std::size_t cut = 0;
-    for (std::size_t characters = 0; cut < text.size() && characters < kMaxQuotedCharacters; ++characters) {
-        const std::size_t start = cut++;
-        while (cut < text.size() && cut - start < 4 && IsContinuation(text[cut])) ++cut;
-    }
-    // Built piece by piece: GCC 12 warns falsely (-Wrestrict) about "\"" + text + "\"".
-    std::string quoted;
-    quoted.reserve(cut + 6);
-    quoted += '"';
-    quoted += text.substr(0, cut);
-    if (cut < text.size()) quoted += "\xE2\x80\xA6";  // …
-    quoted += '"';
-    return quoted;
-}
-
 SettingConversionError::SettingConversionError(std::string key, std::string text, const std::string& why)
-    : std::runtime_error("PellexSaver: the stored setting \"" + key + "\" holds " + QuotedForMessage(text) + ", " + why),
+    : std::runtime_error("PellexSaver: the stored setting " + QuotedForMessage(key) + " holds " + QuotedForMessage(text) +
+                         ", " + why),
       key_(std::move(key)),
       text_(std::move(text))
 {

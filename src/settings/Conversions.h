@@ -6,6 +6,8 @@
 #include <string>
 #include <string_view>
 
+#include "system/QuotedText.h"
+
 namespace pellex {
 
 // A stored setting whose text is not a number, or whose number does not fit.
@@ -35,11 +37,6 @@ std::optional<std::int16_t> TextToInt16(std::string_view text);
 // Text to float32 (correctly rounded); nothing when it is not a number or
 // lies beyond the float32 range.
 std::optional<float> TextToFloat32(std::string_view text);
-
-// A value as messages quote it: in double quotes, cut after its first 40
-// characters (UTF-8 code points) with "…", so that a huge value keeps the
-// message one short line.
-std::string QuotedForMessage(std::string_view text);
 
 // The same conversions for a stored key; failures throw
 // SettingConversionError naming the key and the text.

@@ -1,19 +1,17 @@
 #include "settings/IniFileStore.h"
 
-#include <dirent.h>
 #include <fcntl.h>
 #include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <cctype>
 #include <cerrno>
 #include <cstdlib>
-#include <ctime>
 #include <cstring>
-#include <fstream>
-#include <sstream>
 #include <system_error>
+
+#include "system/AtomicFile.h"
+#include "system/QuotedText.h"
 
 namespace pellex {
 
@@ -32,13 +30,34 @@ IniText ReadText(const fs::path& file)
         throw StoreError("cannot read the settings file " + file.string() + ": " +
                          (ec ? ec.message() : std::string("not a regular file")));
     }
-    errno = 0;
-    std::ifstream in(file, std::ios::binary);
-    if (!in) throw StoreError("cannot read the settings file " + file.string() + ": " + ErrnoText(errno));
-    std::ostringstream bytes;
-    bytes << in.rdbuf();
-    if (in.bad()) throw StoreError("cannot read the settings file " + file.string());
-    IniText text = ParseIniText(bytes.str());
+    const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    if (fd < 0) throw StoreError("cannot read the settings file " + file.string() + ": " + ErrnoText(errno));
+    // A real store is a few hundred bytes: a huge file (or one that keeps
+    // growing) is refused before it costs time and memory, and so never
+    // keeps a stop signal waiting.
+    const auto tooLarge = [&] {
+        ::close(fd);
+        return StoreError("the settings file " + file.string() + " is larger than the limit of " +
+                          std::to_string(IniFileStore::kMaxFileBytes / 1024 / 1024) + " MiB");
+    };
+    struct stat st {};
+    if (::fstat(fd, &st) == 0 && st.st_size > static_cast<off_t>(IniFileStore::kMaxFileBytes)) throw tooLarge();
+    std::string bytes;
+    char chunk[16 * 1024];
+    for (;;) {
+        const ssize_t n = ::read(fd, chunk, sizeof chunk);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) {
+            const int error = errno;
+            ::close(fd);
+            throw StoreError("cannot read the settings file " + file.string() + ": " + ErrnoText(error));
+        }
+        if (n == 0) break;
+        bytes.append(chunk, static_cast<std::size_t>(n));
+        if (bytes.size() > IniFileStore::kMaxFileBytes) throw tooLarge();
+    }
+    ::close(fd);
+    IniText text = ParseIniText(bytes);
     if (const auto line = FirstInvalidLine(text)) {
         throw StoreError("the settings file " + file.string() + " is not a valid INI file (line " +
                          std::to_string(*line) + ")");
@@ -46,94 +65,31 @@ IniText ReadText(const fs::path& file)
     return text;
 }
 
-// Writes all of text to fd; false on any error.
-bool WriteAll(int fd, const std::string& text)
-{
-    std::size_t done = 0;
-    while (done < text.size()) {
-        const ssize_t n = ::write(fd, text.data() + done, text.size() - done);
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            return false;
-        }
-        done += static_cast<std::size_t>(n);
-    }
-    return true;
-}
-
-// The name mkstemp gives a temporary file of ours: the file's name, a dot
-// and six letters or digits.
-bool IsTemporaryName(std::string_view name, std::string_view fileName)
-{
-    if (name.size() != fileName.size() + 7 || name.substr(0, fileName.size()) != fileName ||
-        name[fileName.size()] != '.') {
-        return false;
-    }
-    for (const char ch : name.substr(fileName.size() + 1)) {
-        if (!std::isalnum(static_cast<unsigned char>(ch))) return false;
-    }
-    return true;
-}
-
-// A write killed between mkstemp and rename leaves its temporary file: each
-// write removes those of earlier ones. Only our own regular files of that
-// name older than a minute, so that a write still under way in another
-// process keeps its file and nothing of another user's is touched.
-void RemoveStaleTemporaries(const fs::path& dir, const std::string& fileName)
-{
-    constexpr std::time_t kStaleAfterSeconds = 60;
-    const int dirFd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (dirFd < 0) return;
-    DIR* listing = ::fdopendir(dirFd);
-    if (listing == nullptr) {
-        ::close(dirFd);
-        return;
-    }
-    const std::time_t now = std::time(nullptr);
-    while (const dirent* entry = ::readdir(listing)) {
-        if (!IsTemporaryName(entry->d_name, fileName)) continue;
-        struct stat st {};
-        if (::fstatat(dirFd, entry->d_name, &st, AT_SYMLINK_NOFOLLOW) != 0) continue;
-        if (!S_ISREG(st.st_mode) || st.st_uid != ::geteuid() || now - st.st_mtime <= kStaleAfterSeconds) continue;
-        ::unlinkat(dirFd, entry->d_name, 0);
-    }
-    ::closedir(listing);  // closes dirFd too
-}
-
-// Replaces file with text: a temporary file beside it, flushed to disk, then
-// renamed over it, so readers and crashes see the old or the new file whole.
+// Replaces file with text whole: readers and crashes see the old or the new
+// file, never a part of one.
 void ReplaceAtomically(const fs::path& file, const std::string& text)
 {
     const fs::path dir = file.parent_path().empty() ? fs::path(".") : file.parent_path();
     std::error_code ec;
     fs::create_directories(dir, ec);
     if (ec) throw StoreError("cannot create the folder " + dir.string() + ": " + ec.message());
-    RemoveStaleTemporaries(dir, file.filename().string());
-
-    std::string tmpl = (dir / (file.filename().string() + ".XXXXXX")).string();
-    const int fd = ::mkstemp(tmpl.data());
-    if (fd < 0) throw StoreError("cannot write the settings file " + file.string() + ": " + ErrnoText(errno));
-    struct stat old {};
-    if (::stat(file.c_str(), &old) == 0) ::fchmod(fd, old.st_mode & 07777);
-    const bool written = WriteAll(fd, text) && ::fsync(fd) == 0;
-    const int writeErr = errno;
-    if (::close(fd) != 0 || !written || ::rename(tmpl.c_str(), file.c_str()) != 0) {
-        const int err = written ? errno : writeErr;
-        ::unlink(tmpl.c_str());
-        throw StoreError("cannot write the settings file " + file.string() + ": " + ErrnoText(err));
-    }
-    const int dirFd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY);
-    if (dirFd >= 0) {
-        ::fsync(dirFd);
-        ::close(dirFd);
+    RemoveStaleTemporaries(file);
+    try {
+        AtomicFile replacement(file, 0600);  // a new store is the user's alone
+        replacement.Write(text.data(), text.size());
+        replacement.Commit();
+    } catch (const std::system_error& e) {
+        throw StoreError("cannot write the settings file " + file.string() + ": " + ErrnoText(e.code().value()));
     }
 }
 
-std::string HomeFolder()
+// An absolute HOME, else the user's entry: a relative one would put the
+// settings wherever the program happens to start, as the lock also refuses.
+fs::path HomeFolder()
 {
-    if (const char* home = std::getenv("HOME"); home && *home) return home;
-    if (const passwd* pw = ::getpwuid(::getuid()); pw && pw->pw_dir) return pw->pw_dir;
-    return ".";
+    if (const char* home = std::getenv("HOME"); home && home[0] == '/') return home;
+    if (const passwd* pw = ::getpwuid(::getuid()); pw && pw->pw_dir && pw->pw_dir[0] == '/') return pw->pw_dir;
+    throw StoreError("no folder for the settings: HOME is not an absolute path and the user has no home folder");
 }
 
 }  // namespace
@@ -150,7 +106,7 @@ fs::path IniFileStore::DefaultPath()
     if (xdg && *xdg && fs::path(xdg).is_absolute()) {
         base = xdg;
     } else {
-        base = fs::path(HomeFolder()) / ".config";
+        base = HomeFolder() / ".config";
     }
     return base / kAppName / (std::string(kAppName) + ".ini");
 }
@@ -170,14 +126,18 @@ void IniFileStore::SetMany(const StoreEntries& entries)
     // A line break or a NUL would make the file unreadable for every later run.
     for (const auto& [key, text] : entries) {
         if (!IsStorableEntry(key, text)) {
-            throw StoreError("the setting \"" + key + "\" cannot be stored: its name or text would break the file");
+            throw StoreError("the setting " + QuotedForMessage(key) +
+                             " cannot be stored: its name or text would break the file");
         }
     }
     // Another program (the dialog, an editor) may have changed the file since
     // it was read: start from what is on disk now.
-    fs::path target = file_;
-    std::error_code ec;
-    if (fs::is_symlink(file_, ec)) target = fs::weakly_canonical(file_, ec);  // keep a linked dotfile a link
+    fs::path target;
+    try {
+        target = WriteTarget(file_);  // a linked dotfile stays a link, also before its target exists
+    } catch (const std::system_error& e) {
+        throw StoreError("cannot write the settings file " + file_.string() + ": " + ErrnoText(e.code().value()));
+    }
     IniText now = ReadText(target);
     for (const auto& [key, text] : entries) SetIniValue(now, section_, key, text);
     ReplaceAtomically(target, FormatIniText(now));

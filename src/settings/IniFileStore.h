@@ -16,16 +16,23 @@ namespace pellex {
 // lines are kept on every write, and so are its line ends (CR, LF or CRLF)
 // and a UTF-8 byte-order mark. A write replaces the file atomically (a
 // temporary file in the same folder, flushed, then renamed over it), so a
-// crash leaves the old file or the new one, never a part of one; the
+// crash leaves the old file or the new one, never a part of one; a link,
+// also one to a file not made yet, stays a link and its target is written; the
 // temporary files such a crash leaves are removed by a later write.
 class IniFileStore final : public StoreBackend {
 public:
+    // Far beyond any real store (13 short keys), and refused above it.
+    static constexpr std::size_t kMaxFileBytes = 1024 * 1024;
+
     // Reads the file; a file that does not exist is an empty store. Throws
-    // StoreError when the file exists but cannot be read or is not INI.
+    // StoreError when the file exists but cannot be read, is larger than
+    // kMaxFileBytes or is not INI.
     explicit IniFileStore(std::filesystem::path file, std::string section = std::string(kSectionName));
 
     // $XDG_CONFIG_HOME/PellexSaver/PellexSaver.ini, or ~/.config/... when the
-    // variable is unset or not an absolute path.
+    // variable is unset or not an absolute path; ~ is HOME when that is an
+    // absolute path, else the user's home folder. Throws StoreError when
+    // neither is absolute.
     static std::filesystem::path DefaultPath();
 
     std::optional<std::string> Get(const std::string& key) const override;

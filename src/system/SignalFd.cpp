@@ -1,7 +1,6 @@
 #include "system/SignalFd.h"
 
 #include <cerrno>
-#include <csignal>
 #include <system_error>
 
 #include <sys/signalfd.h>
@@ -9,22 +8,12 @@
 
 namespace pellex {
 
-namespace {
-
-sigset_t MaskOf(std::initializer_list<int> signals)
+SignalFd::SignalFd(std::initializer_list<int> numbers)
 {
     sigset_t mask;
     sigemptyset(&mask);
-    for (const int s : signals) sigaddset(&mask, s);
-    return mask;
-}
-
-}  // namespace
-
-SignalFd::SignalFd(std::initializer_list<int> numbers)
-{
-    const sigset_t mask = MaskOf(numbers);
-    if (::sigprocmask(SIG_BLOCK, &mask, &previous_) != 0) {
+    for (const int s : numbers) sigaddset(&mask, s);
+    if (::sigprocmask(SIG_BLOCK, &mask, &previousMask_) != 0) {
         throw std::system_error(errno, std::generic_category(), "cannot block signals");
     }
     // A signal set to be ignored (as a shell does with SIGINT for background
@@ -34,7 +23,7 @@ SignalFd::SignalFd(std::initializer_list<int> numbers)
     fd_ = ::signalfd(-1, &mask, SFD_NONBLOCK | SFD_CLOEXEC);
     if (fd_ < 0) {
         const int error = errno;
-        ::sigprocmask(SIG_SETMASK, &previous_, nullptr);
+        ::sigprocmask(SIG_SETMASK, &previousMask_, nullptr);
         throw std::system_error(error, std::generic_category(), "cannot watch signals");
     }
 }
@@ -42,7 +31,7 @@ SignalFd::SignalFd(std::initializer_list<int> numbers)
 SignalFd::~SignalFd()
 {
     ::close(fd_);
-    ::sigprocmask(SIG_SETMASK, &previous_, nullptr);
+    ::sigprocmask(SIG_SETMASK, &previousMask_, nullptr);
 }
 
 int SignalFd::Take()

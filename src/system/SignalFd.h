@@ -1,15 +1,15 @@
 #pragma once
+#include <csignal>
 #include <initializer_list>
-
-#include <signal.h>
 
 namespace pellex {
 
 // Signals delivered through a descriptor instead of handlers, so that a poll
 // loop sees them between its other work and nothing runs at an arbitrary
 // moment. The signals are blocked for the whole process from construction
-// on; destruction puts back the mask found at construction, so signals that
-// were blocked already (from the first statement of main) stay blocked.
+// on; on destruction the mask is put back as it was before, so a set that
+// was blocked already (from the program's first instruction) stays blocked
+// throughout and a signal sent in between waits for the descriptor.
 class SignalFd {
 public:
     explicit SignalFd(std::initializer_list<int> numbers);  // throws std::system_error
@@ -23,7 +23,7 @@ public:
 
 private:
     int fd_ = -1;
-    sigset_t previous_;
+    sigset_t previousMask_;
 };
 
 }  // namespace pellex

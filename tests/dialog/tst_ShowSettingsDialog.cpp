@@ -80,7 +80,7 @@ void tst_ShowSettingsDialog::okWritesTheSettingsFile()
         dialog->findChild<QComboBox*>("cboRule")->setEditText("Fish2");
         dialog->findChild<QPushButton*>("cmdOK")->click();
     });
-    ShowSettingsDialog();
+    QVERIFY(ShowSettingsDialog());
 
     QCOMPARE(QString::fromUtf8(ReadAll(ini_)),
              QStringLiteral("[Setting]\nLineWidth=7\nDiameter=1\nSpeed=1\nNumber=1\nRStep=1\nGStep=1\nBStep=1\n"
@@ -131,7 +131,7 @@ void tst_ShowSettingsDialog::unreadableFileIsReportedAndKept()
         told = box->text();
         box->accept();
     });
-    ShowSettingsDialog();
+    QVERIFY2(!ShowSettingsDialog(), "a failure reported as success");
 
     QVERIFY2(told.contains(ini_), qPrintable(told));
     QVERIFY(!dialogShown);

@@ -6,6 +6,10 @@
 #   USER_HOME            its home; USER_BIN holds pellexsaver
 #   user_saver_pids      the user's running copies of the program (and
 #                        user_saver_running, user_saver_gone)
+#   marked_pids [NAME]   the processes started through as_user and their
+#                        descendants (named NAME), by a mark in their
+#                        environment: the clean-up ends those and no others,
+#                        whatever else runs under the same user id.
 
 USER_DIR=$(mktemp -d)
 chmod 755 "$USER_DIR"
@@ -13,6 +17,7 @@ USER_HOME="$USER_DIR/home"
 USER_BIN="$USER_DIR/bin"
 mkdir -p "$USER_HOME" "$USER_BIN"
 cp "$SAVER" "$USER_BIN/pellexsaver"
+RUN_MARK="PELLEX_TEST_RUN=$$-$(basename "$USER_DIR")"
 chmod 755 "$USER_BIN/pellexsaver"
 
 if [ "$(id -u)" -eq 0 ]; then
@@ -22,13 +27,13 @@ if [ "$(id -u)" -eq 0 ]; then
     chown -R "$DAEMON_USER:" "$USER_HOME"
     as_user() {
         runuser -u "$DAEMON_USER" -- env -i HOME="$USER_HOME" USER="$DAEMON_USER" LOGNAME="$DAEMON_USER" \
-            PATH="$USER_BIN:/usr/bin:/bin" DISPLAY="$DISPLAY" "$@"
+            PATH="$USER_BIN:/usr/bin:/bin" DISPLAY="$DISPLAY" "$RUN_MARK" "$@"
     }
 else
     DAEMON_USER=$(id -un)
     as_user() {
         env -i HOME="$USER_HOME" USER="$DAEMON_USER" LOGNAME="$DAEMON_USER" PATH="$USER_BIN:/usr/bin:/bin" \
-            DISPLAY="$DISPLAY" "$@"
+            DISPLAY="$DISPLAY" "$RUN_MARK" "$@"
     }
 fi
 
@@ -36,21 +41,26 @@ user_saver_pids() { pgrep -f "^$USER_BIN/pellexsaver" || true; }
 user_saver_running() { [ -n "$(user_saver_pids)" ]; }
 user_saver_gone() { [ -z "$(user_saver_pids)" ]; }
 
-# Everything the user still runs goes before the user does.
+marked_pids() {
+    local file pid
+    for file in $(grep -lzxF "$RUN_MARK" /proc/[0-9]*/environ 2>/dev/null); do
+        pid=${file#/proc/}
+        pid=${pid%/environ}
+        [ -z "${1:-}" ] || [ "$(cat "/proc/$pid/comm" 2>/dev/null)" = "$1" ] || continue
+        echo "$pid"
+    done
+}
+
+# What this test started as the user goes before the user does; nothing
+# else of that user id is touched.
 remove_daemon_user() {
-    if [ "$(id -u)" -eq 0 ]; then
-        local pids
-        pids=$(pgrep -u "$DAEMON_USER" || true)
-        [ -z "$pids" ] || kill $pids 2>/dev/null || true
-        sleep 0.2
-        pids=$(pgrep -u "$DAEMON_USER" || true)
-        [ -z "$pids" ] || kill -KILL $pids 2>/dev/null || true
-        userdel "$DAEMON_USER" 2>/dev/null || true
-    else
-        local pids
-        pids=$(user_saver_pids)
-        [ -z "$pids" ] || kill $pids 2>/dev/null || true
-    fi
+    local pids
+    pids=$(marked_pids)
+    [ -z "$pids" ] || kill $pids 2>/dev/null || true
+    sleep 0.2
+    pids=$(marked_pids)
+    [ -z "$pids" ] || kill -KILL $pids 2>/dev/null || true
+    [ "$(id -u)" -ne 0 ] || userdel "$DAEMON_USER" 2>/dev/null || true
     rm -rf "$USER_DIR"
 }
 trap 'remove_daemon_user; cleanup' EXIT

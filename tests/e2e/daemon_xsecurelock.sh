@@ -36,7 +36,7 @@ animation_on_screen "locked, after 20 s"
 [ "$(wc -l <"$starts")" = 1 ] || fail "the module started $(wc -l <"$starts") times"
 pass "locked: after 20 s the animation is still on the screen, started once"
 
-locker=$(pgrep -u "$DAEMON_USER" -x xsecurelock || true)
+locker=$(marked_pids xsecurelock)
 [ -n "$locker" ] || fail "xsecurelock is not running"
 kill -TERM $locker
 wait_until 5 user_saver_gone || fail "copies left 5 s after the lock ended: $(user_saver_pids)"

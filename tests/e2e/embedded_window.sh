@@ -137,6 +137,6 @@ kill "$XVFB_PID"
 wait_until 10 not_running "$SAVER_PID" || fail "the run outlived the X server"
 wait_exit "$SAVER_PID" 10
 [ "$EXIT_STATUS" = 1 ] || fail "a lost connection: status $EXIT_STATUS"
-[ "$(wc -l <"$WORK/saver.err")" = 1 ] && grep -q "lost the connection" "$WORK/saver.err" ||
+[ "$(wc -l <"$WORK/saver.err")" = 1 ] && grep -q "^pellexsaver: lost the connection to the X server$" "$WORK/saver.err" ||
     fail "a lost connection: stderr $(cat "$WORK/saver.err")"
 pass "a lost connection ends the run with one line and status 1"

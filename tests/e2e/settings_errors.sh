@@ -33,6 +33,16 @@ done
 pass "a bad setting gives one line naming key and text, status 1"
 echo "  for example: $(cat "$WORK/saver.err")"
 
+# Text that would clear the terminal and set its title reaches it escaped.
+write_store "${good[@]}" $'Speed=\e]0;X\a\e[2J\xc2\x9b2J'
+start_saver /s
+wait_exit "$SAVER_PID" 10
+[ "$EXIT_STATUS" = 1 ] || fail "a hostile setting: status $EXIT_STATUS"
+! LC_ALL=C grep -q $'[\x01-\x09\x0b-\x1f\x7f\x80-\x9f]' "$WORK/saver.err" ||
+    fail "a hostile setting: control characters reach the terminal: $(od -c "$WORK/saver.err" | head -5)"
+grep -qF '"\x1b]0;X\x07\x1b[2J\x9b2J"' "$WORK/saver.err" || fail "a hostile setting: $(cat -v "$WORK/saver.err")"
+pass "control characters in a quoted value are shown escaped: $(cat "$WORK/saver.err")"
+
 # A settings file the store cannot read: one that is not INI, a folder.
 check_unreadable_store() {
     start_saver /s
@@ -48,6 +58,14 @@ check_unreadable_store "a file that is not INI"
 rm -f "$STORE"
 mkdir -p "$STORE"
 check_unreadable_store "a folder in place of the file"
+rmdir "$STORE"
+# 300 MB that take no disk (sparse): refused before reading, in well under the minute a whole read takes.
+truncate -s 300M "$STORE"
+started=$SECONDS
+check_unreadable_store "a file of 300 MB"
+((SECONDS - started < 10)) || fail "a file of 300 MB took $((SECONDS - started)) s to refuse"
+grep -qF "1 MiB" "$WORK/saver.err" || fail "a file of 300 MB: the limit is not named: $(cat "$WORK/saver.err")"
+rm -f "$STORE"
 pass "a settings file that cannot be read gives a message naming it, status 1"
 
 sleep 0.2

@@ -48,6 +48,6 @@ pass "an output going away takes only its own animation; back again, it is cover
 kill "$SWAY_PID"
 wait_exit "$SAVER_PID" 10
 [ "$EXIT_STATUS" = 1 ] || fail "compositor gone: status $EXIT_STATUS"
-[ "$(wc -l <"$WORK/saver.err")" = 1 ] && grep -q "lost the connection to the Wayland compositor" "$WORK/saver.err" ||
+[ "$(wc -l <"$WORK/saver.err")" = 1 ] && grep -q "^pellexsaver: lost the connection to the Wayland compositor" "$WORK/saver.err" ||
     fail "compositor gone: stderr: $(cat "$WORK/saver.err")"
 pass "the compositor gone: one line, status 1 ($(cat "$WORK/saver.err"))"

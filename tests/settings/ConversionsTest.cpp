@@ -153,7 +153,14 @@ TEST(SettingConversion, MessagesQuoteAtMostFortyCharacters)
         {fortyE + e, '"' + fortyE + ellipsis + '"'},  // cut between characters, never inside one
         {forty + std::string(10'000'000, '1'), '"' + forty + ellipsis + '"'},
         // Not UTF-8: stray continuation bytes count at most four to a character.
-        {std::string(1000, '\x80'), '"' + std::string(160, '\x80') + ellipsis + '"'},
+        {std::string(1000, '\xA0'), '"' + std::string(160, '\xA0') + ellipsis + '"'},
+        // Control characters are shown, not sent to the terminal: C0, DEL, C1
+        // (in UTF-8, and as stray bytes an 8-bit terminal would act on).
+        {"\x1b]0;X\x07\x1b[2J", "\"\\x1b]0;X\\x07\\x1b[2J\""},
+        {std::string("a\0b\r\n\t\x7f", 7), "\"a\\x00b\\x0d\\x0a\\x09\\x7f\""},
+        {"\xC2\x9B" "2J \xC2\x85 \xC2\xA0 \xC3\xA9", "\"\\x9b" "2J \\x85 \xC2\xA0 \xC3\xA9\""},
+        {"\x9b" "2J \x90\xA0", "\"\\x9b" "2J \\x90\xA0\""},
+        {std::string(40, '\x1b') + "x", '"' + [] { std::string s; for (int n = 0; n < 40; ++n) s += "\\x1b"; return s; }() + ellipsis + '"'},
     };
     for (const QuoteCase& c : cases) EXPECT_EQ(QuotedForMessage(c.text), c.quoted) << c.text.substr(0, 60);
 

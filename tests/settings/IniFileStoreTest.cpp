@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <pwd.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -296,6 +297,39 @@ TEST_F(IniFileStoreTest, ErrorMessageNamesTheFile)
     }
 }
 
+// A store is a few hundred bytes: a file beyond the bound is refused, in
+// one line naming it and the limit, without being read whole and without
+// being overwritten.
+TEST_F(IniFileStoreTest, FileAboveTheBoundIsRefused)
+{
+    fs::create_directories(file.parent_path());
+    const std::string header = "[Setting]\nSpeed=3\n";
+    const std::string comments(IniFileStore::kMaxFileBytes - header.size() - 1, ';');
+    WriteBytes(file, header + comments + "\n");  // exactly at the bound: read
+    EXPECT_EQ(IniFileStore(file).Get("Speed"), "3");
+
+    WriteBytes(file, header + comments + ";\n");  // one byte more
+    try {
+        IniFileStore store(file);
+        FAIL() << "no error";
+    } catch (const StoreError& e) {
+        const std::string text = e.what();
+        EXPECT_NE(text.find(file.string()), std::string::npos) << text;
+        EXPECT_NE(text.find("1 MiB"), std::string::npos) << text;
+        EXPECT_EQ(text.find('\n'), std::string::npos) << text;
+    }
+
+    // 256 MB of NUL bytes (sparse: the disk holds none of them), grown after
+    // the store was read: the write's re-read refuses it and leaves it.
+    WriteBytes(file, header);
+    IniFileStore store(file);
+    const std::uintmax_t huge = std::uintmax_t{256} << 20;
+    fs::resize_file(file, huge);
+    EXPECT_THROW(IniFileStore{file}, StoreError);
+    EXPECT_THROW(store.Set("Speed", "4"), StoreError);
+    EXPECT_EQ(fs::file_size(file), huge);
+}
+
 // Runs check() in a child process without root's right to read and write
 // anything (as "nobody" when the tests run as root); the child's exit status
 // is 0 when check() returns true.
@@ -387,31 +421,32 @@ TEST_F(IniFileStoreTest, WriteRemovesStaleTemporariesOfItsOwnOnly)
         WriteBytes(folder / name, "[Setting]\nSpeed=");
         if (old) fs::last_write_time(folder / name, fs::file_time_type::clock::now() - std::chrono::minutes(5));
     };
-    make("PellexSaver.ini.a1B2c3", true);    // stale: removed
-    make("PellexSaver.ini.Zz9Yy8", true);    // stale: removed
-    make("PellexSaver.ini.d4E5f6", false);   // a write under way elsewhere
+    make(".PellexSaver.ini.a1B2c3", true);    // stale: removed
+    make(".PellexSaver.ini.Zz9Yy8", true);    // stale: removed
+    make(".PellexSaver.ini.d4E5f6", false);   // a write under way elsewhere
     make("PellexSaver.ini.bak", true);       // the user's backup
-    make("PellexSaver.ini.abcdefg", true);   // not the temporaries' name
-    make("Other.ini.a1B2c3", true);          // another file's
-    make("PellexSaver.ini.g7H8i9", true);    // someone else's, when the test can make one
+    make(".PellexSaver.ini.abcdefg", true);  // not the temporaries' name
+    make("PellexSaver.ini.a1B2c3", true);    // visible: not a name of ours
+    make(".Other.ini.a1B2c3", true);          // another file's
+    make(".PellexSaver.ini.g7H8i9", true);    // someone else's, when the test can make one
     const bool otherOwner = ::geteuid() == 0;
     if (otherOwner) {
-        ASSERT_EQ(::chown((folder / "PellexSaver.ini.g7H8i9").c_str(), 65534, 65534), 0);
+        ASSERT_EQ(::chown((folder / ".PellexSaver.ini.g7H8i9").c_str(), 65534, 65534), 0);
     }
-    fs::create_directory(folder / "PellexSaver.ini.j0K1l2");  // not a file
-    fs::create_symlink(folder / "PellexSaver.ini.bak", folder / "PellexSaver.ini.m3N4o5");  // not a file
+    fs::create_directory(folder / ".PellexSaver.ini.j0K1l2");  // not a file
+    fs::create_symlink(folder / "PellexSaver.ini.bak", folder / ".PellexSaver.ini.m3N4o5");  // not a file
     const timespec old[2] = {{0, UTIME_OMIT}, {std::time(nullptr) - 300, 0}};
-    for (const char* name : {"PellexSaver.ini.j0K1l2", "PellexSaver.ini.m3N4o5"}) {
+    for (const char* name : {".PellexSaver.ini.j0K1l2", ".PellexSaver.ini.m3N4o5"}) {
         ASSERT_EQ(::utimensat(AT_FDCWD, (folder / name).c_str(), old, AT_SYMLINK_NOFOLLOW), 0) << name;
     }
 
     store.Set("Speed", "2");
     std::vector<std::string> left = FilesBeside();
     std::sort(left.begin(), left.end());
-    std::vector<std::string> expected{"Other.ini.a1B2c3",        "PellexSaver.ini",        "PellexSaver.ini.abcdefg",
-                                      "PellexSaver.ini.bak",     "PellexSaver.ini.d4E5f6", "PellexSaver.ini.j0K1l2",
-                                      "PellexSaver.ini.m3N4o5"};
-    if (otherOwner) expected.push_back("PellexSaver.ini.g7H8i9");
+    std::vector<std::string> expected{".Other.ini.a1B2c3",        "PellexSaver.ini",        ".PellexSaver.ini.abcdefg", "PellexSaver.ini.a1B2c3",
+                                      "PellexSaver.ini.bak",     ".PellexSaver.ini.d4E5f6", ".PellexSaver.ini.j0K1l2",
+                                      ".PellexSaver.ini.m3N4o5"};
+    if (otherOwner) expected.push_back(".PellexSaver.ini.g7H8i9");
     std::sort(expected.begin(), expected.end());
     EXPECT_EQ(left, expected);
     EXPECT_EQ(ReadBytes(file), "[Setting]\nSpeed=2\n");
@@ -429,6 +464,37 @@ TEST_F(IniFileStoreTest, FollowsASymlinkedFile)
     store.Set("Speed", "5");
     EXPECT_TRUE(fs::is_symlink(file)) << "the link stays a link";
     EXPECT_EQ(ReadBytes(real), "[Setting]\nSpeed=5\n");
+}
+
+// A dotfiles manager links the file before the file exists: the first write
+// makes the target and keeps the link, through a chain of relative links too.
+TEST_F(IniFileStoreTest, WritesThroughALinkWhoseTargetIsNotThereYet)
+{
+    fs::create_directories(file.parent_path());
+    const fs::path real = dir / "dotfiles" / "pellex.ini";
+    fs::create_directories(real.parent_path());
+    fs::create_symlink(real, file);
+    fs::create_symlink("../" + file.parent_path().filename().string() + "/" + file.filename().string(),
+                       dir / "dotfiles" / "chained.ini");
+    IniFileStore store(file);
+    EXPECT_EQ(store.Get("Speed"), std::nullopt);
+    store.Set("Speed", "5");
+    EXPECT_TRUE(fs::is_symlink(file)) << "the link stays a link";
+    EXPECT_EQ(ReadBytes(real), "[Setting]\nSpeed=5\n");
+
+    fs::remove(real);
+    IniFileStore chained(dir / "dotfiles" / "chained.ini");
+    chained.Set("Speed", "6");
+    EXPECT_TRUE(fs::is_symlink(dir / "dotfiles" / "chained.ini"));
+    EXPECT_TRUE(fs::is_symlink(file));
+    EXPECT_EQ(ReadBytes(real), "[Setting]\nSpeed=6\n");
+
+    // A loop of links is refused and leaves both links alone.
+    const fs::path a = dir / "a.ini", b = dir / "b.ini";
+    fs::create_symlink(b, a);
+    fs::create_symlink(a, b);
+    EXPECT_THROW(IniFileStore{a}.Set("Speed", "1"), StoreError);
+    EXPECT_TRUE(fs::is_symlink(a) && fs::is_symlink(b));
 }
 
 TEST_F(IniFileStoreTest, WriteKeepsTheFileMode)
@@ -452,6 +518,16 @@ TEST(IniFileStoreDefaultPath, FollowsXdgConfigHomeThenHome)
         EnvGuard xdg("XDG_CONFIG_HOME", unusable);
         EXPECT_EQ(IniFileStore::DefaultPath(), fs::path("/home/someone/.config/PellexSaver/PellexSaver.ini"))
             << (unusable ? unusable : "<unset>");
+    }
+    // A relative HOME would put the settings under the current folder: the
+    // user's own home folder instead.
+    const passwd* pw = ::getpwuid(::getuid());
+    ASSERT_TRUE(pw != nullptr && pw->pw_dir != nullptr && pw->pw_dir[0] == '/');
+    const fs::path own = fs::path(pw->pw_dir) / ".config/PellexSaver/PellexSaver.ini";
+    EnvGuard xdg("XDG_CONFIG_HOME", nullptr);
+    for (const char* relative : {"home", "./x", "", "~"}) {
+        EnvGuard relativeHome("HOME", relative);
+        EXPECT_EQ(IniFileStore::DefaultPath(), own) << relative;
     }
 }
 

@@ -1,6 +1,7 @@
 """Runs pellexsaver-sim as a user would and checks its trace, picture and errors."""
 import json
 import os
+import re
 import resource
 import shutil
 import signal
@@ -163,6 +164,21 @@ class Errors(unittest.TestCase):
         self.assertEqual(proc.stdout, "")
         self.assertEqual(len(proc.stderr.strip().splitlines()), 1)
         self.assertLess(len(proc.stderr), 300, "a long value is quoted short")
+
+    def test_control_characters_in_quoted_values_are_escaped(self):
+        hostile = "\x1b]0;X\x07\x1b[2J\u009b2J"
+        with tempfile.TemporaryDirectory() as tmp:
+            store = os.path.join(tmp, "store.ini")
+            with open(store, "w") as f:
+                f.write(f"[Setting]\nInit=Initialized\nSpeed={hostile}\n")
+            for args, status in ((["--store", store], 1), (["--set", "Init=Initialized", "--set", f"Speed={hostile}"], 1),
+                                 (["--screen", hostile], 2), ([f"--{hostile}"], 2),
+                                 (["--png", os.path.join(tmp, hostile, "out.png")], 2)):
+                with self.subTest(args=args):
+                    proc = run(*MOVING, "--ticks", "1", *args, check=False)
+                    self.assertEqual(proc.returncode, status, proc.stderr)
+                    self.assertRegex(proc.stderr, r"\\x1b\]0;X\\x07\\x1b\[2J\\x9b2J")
+                    self.assertIsNone(re.search("[\x00-\x09\x0b-\x1f\x7f-\x9f]", proc.stderr), proc.stderr)
 
     def test_usage_errors_name_the_option(self):
         with tempfile.TemporaryDirectory() as tmp:
@@ -406,6 +422,37 @@ class Outputs(unittest.TestCase):
             self.assertEqual(os.stat(target).st_mode & 0o777, 0o640)
             self.assertEqual(sorted(os.listdir(tmp)), ["link.png", "target.png"])
 
+    def test_a_link_to_a_file_not_there_yet_stays_a_link(self):
+        with tempfile.TemporaryDirectory() as tmp:
+            os.mkdir(os.path.join(tmp, "pictures"))
+            os.symlink("pictures/new.png", os.path.join(tmp, "link.png"))
+            os.symlink("link.png", os.path.join(tmp, "chain.png"))
+            run(*MOVING, "--png", os.path.join(tmp, "chain.png"))
+            self.assertEqual(read_bytes(os.path.join(tmp, "pictures", "new.png"))[:4], b"\x89PNG")
+            self.assertEqual(os.readlink(os.path.join(tmp, "chain.png")), "link.png")
+            self.assertEqual(os.readlink(os.path.join(tmp, "link.png")), "pictures/new.png")
+            self.assertEqual(sorted(os.listdir(tmp)), ["chain.png", "link.png", "pictures"])
+            self.assertEqual(os.listdir(os.path.join(tmp, "pictures")), ["new.png"])
+
+    def test_a_run_removes_the_stale_temporaries_of_its_own_only(self):
+        with tempfile.TemporaryDirectory() as tmp:
+            old = time.time() - 300
+            names = {".out.png.a1B2c3": (True, False), ".out.png.Zz9Yy8": (True, False),
+                     ".out.png.d4E5f6": (False, True),  # a run under way elsewhere
+                     "out.png.a1B2c3": (True, True),  # not a name of ours
+                     ".out.png.abcdefg": (True, True), ".other.png.a1B2c3": (True, True)}
+            for name, (stale, _) in names.items():
+                path = os.path.join(tmp, name)
+                with open(path, "wb") as f:
+                    f.write(b"part")
+                if stale:
+                    os.utime(path, (old, old))
+            os.mkdir(os.path.join(tmp, ".out.png.j0K1l2"))  # not a file
+            os.utime(os.path.join(tmp, ".out.png.j0K1l2"), (old, old))
+            run(*MOVING, "--png", os.path.join(tmp, "out.png"))
+            kept = sorted([name for name, (_, stays) in names.items() if stays] + ["out.png", ".out.png.j0K1l2"])
+            self.assertEqual(sorted(os.listdir(tmp)), kept)
+
     def test_two_outputs_naming_one_file_are_a_usage_error(self):
         with tempfile.TemporaryDirectory() as tmp:
             out = os.path.join(tmp, "out")
@@ -419,7 +466,11 @@ class Outputs(unittest.TestCase):
                 (["--png", out, "--animation", os.path.join(tmp, "sub", "..", "out")], "--animation"),
                 (["--trace", out, "--animation", os.path.join(tmp, "link")], "--animation"),
                 (["--png", fresh, "--animation", fresh], "--animation"),
+                # A link to a file that the run would make first.
+                (["--png", fresh, "--animation", os.path.join(tmp, "to-fresh")], "--animation"),
+                (["--trace", os.path.join(tmp, "to-fresh"), "--png", os.path.join(tmp, "sub", "..", "fresh")], "--png"),
             ]
+            os.symlink("fresh", os.path.join(tmp, "to-fresh"))
             for args, names in cases:
                 with self.subTest(args=args):
                     proc = run(*MOVING, "--ticks", "2", *args, check=False)

@@ -11,6 +11,7 @@
 
 #include "wlr-layer-shell-unstable-v1-client-protocol.h"
 #include "xdg-output-unstable-v1-client-protocol.h"
+#include "system/QuotedText.h"
 
 namespace pellex {
 
@@ -29,7 +30,8 @@ WaylandDisplay::Connection WaylandDisplay::Connect()
     Connection result;
     wl_display* connection = wl_display_connect(nullptr);
     if (connection == nullptr) {
-        result.problem = "cannot connect to the Wayland display \"" + DisplayName() + "\": " + std::strerror(errno);
+        result.problem = "cannot connect to the Wayland display " + QuotedForMessage(DisplayName(), std::string::npos) +
+                         ": " + std::strerror(errno);
         return result;
     }
     std::unique_ptr<WaylandDisplay> display;

@@ -5,38 +5,20 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <climits>
-#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <optional>
+#include <system_error>
 
 #include "tools/sim/SimOptions.h"
 #include "tools/sim/TemporaryCleanup.h"
+#include "system/QuotedText.h"
 
 namespace pellex::sim {
 
 namespace {
 
 constexpr std::size_t kBufferSize = 64 * 1024;
-// Room for the temporary's prefix and suffix within the folder's name limit.
-constexpr std::size_t kMaxNameInTemporary = 200;
-
-std::string Resolved(const std::string& path)
-{
-    char* real = realpath(path.c_str(), nullptr);
-    if (!real) return path;  // not there yet (or a dangling link): the name itself
-    std::string resolved(real);
-    std::free(real);
-    return resolved;
-}
-
-mode_t NewFileMode()
-{
-    const mode_t mask = umask(0);
-    umask(mask);
-    return 0666 & ~mask;
-}
 
 }  // namespace
 
@@ -84,31 +66,24 @@ OutputFile::OutputFile(std::string option, std::string path, bool dashIsStandard
         standardOutput_ = true;
         return;
     }
-    target_ = Resolved(path_);
-    struct stat existing {};
-    const bool exists = stat(target_.c_str(), &existing) == 0;
-    if (exists && !S_ISREG(existing.st_mode)) {
-        fd_ = open(target_.c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC);
-        if (fd_ < 0) Fail(errno);
-        return;
+    try {
+        const std::filesystem::path target = WriteTarget(path_);
+        struct stat existing {};
+        const bool exists = stat(target.c_str(), &existing) == 0;
+        if (exists && !S_ISREG(existing.st_mode)) {
+            fd_ = open(target.c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC);
+            if (fd_ < 0) Fail(errno);
+            return;
+        }
+        // Renaming would replace a file we may not write to; refuse as a
+        // plain write would.
+        if (exists && access(target.c_str(), W_OK) != 0) Fail(errno);
+        RemoveStaleTemporaries(target);
+        atomic_ = std::make_unique<AtomicFile>(target, 0666);
+    } catch (const std::system_error& e) {
+        Fail(e.code().value());
     }
-
-    // Renaming would replace a file we may not write to; refuse as a plain
-    // write would.
-    if (exists && access(target_.c_str(), W_OK) != 0) Fail(errno);
-
-    const std::filesystem::path target(target_);
-    std::filesystem::path folder = target.parent_path();
-    if (folder.empty()) folder = ".";
-    const std::string name = target.filename().string().substr(0, kMaxNameInTemporary);
-    std::string pattern = (folder / ("." + name + ".XXXXXX")).string();
-    fd_ = mkostemp(pattern.data(), O_CLOEXEC);
-    if (fd_ < 0) Fail(errno);
-    temporary_ = pattern;
-    cleanupSlot_ = RememberTemporary(temporary_);
-    // A replaced file keeps its permissions; a new one gets what any new file would.
-    const mode_t mode = exists ? (existing.st_mode & 07777) : NewFileMode();
-    if (fchmod(fd_, mode) != 0) Fail(errno);
+    cleanupSlot_ = RememberTemporary(atomic_->Temporary().string());
 }
 
 OutputFile::~OutputFile()
@@ -124,12 +99,20 @@ void OutputFile::Fail(int error)
 void OutputFile::Fail(const std::string& reason)
 {
     Discard();
-    const std::string name = standardOutput_ ? "standard output" : "\"" + path_ + "\"";
+    const std::string name = standardOutput_ ? "standard output" : QuotedForMessage(path_, std::string::npos);
     throw UsageError(option_ + ": cannot write " + name + ": " + reason);
 }
 
 void OutputFile::WriteAll(const char* data, std::size_t size)
 {
+    if (atomic_ && error_ == 0) {
+        try {
+            atomic_->Write(data, size);
+        } catch (const std::system_error& e) {
+            error_ = e.code().value();
+        }
+        return;
+    }
     while (size > 0 && error_ == 0) {
         const ssize_t written = write(fd_, data, size);
         if (written < 0) {
@@ -159,29 +142,23 @@ void OutputFile::Commit()
     stream_.flush();
     Check();
     if (standardOutput_) return;
-    // Devices and pipes cannot be synced; a regular file must reach the disk
-    // before it replaces the old one.
-    if (!temporary_.empty() && fsync(fd_) != 0) error_ = errno;
-    Check();
+    if (atomic_) {
+        try {
+            atomic_->Commit();
+        } catch (const std::system_error& e) {
+            error_ = e.code().value();
+            Check();
+        }
+        ForgetTemporary(cleanupSlot_);
+        cleanupSlot_ = -1;
+        return;
+    }
+    // Devices and pipes cannot be synced.
     const int fd = fd_;
     fd_ = -1;
     if (close(fd) != 0) {
         error_ = errno;
         Check();
-    }
-    if (temporary_.empty()) return;
-    if (rename(temporary_.c_str(), target_.c_str()) != 0) {
-        error_ = errno;
-        Check();
-    }
-    temporary_.clear();
-    ForgetTemporary(cleanupSlot_);
-    cleanupSlot_ = -1;
-    const std::string folder = std::filesystem::path(target_).parent_path().string();
-    const int dir = open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (dir >= 0) {
-        fsync(dir);  // best effort: the rename is done either way
-        close(dir);
     }
 }
 
@@ -189,29 +166,39 @@ void OutputFile::Discard() noexcept
 {
     if (!standardOutput_ && fd_ >= 0) close(fd_);
     fd_ = -1;
-    if (!temporary_.empty()) unlink(temporary_.c_str());
-    temporary_.clear();
+    if (atomic_) atomic_->Discard();
     ForgetTemporary(cleanupSlot_);
     cleanupSlot_ = -1;
 }
 
 bool SameOutput(const std::string& a, const std::string& b)
 {
+    // Followed first, so that two links to one file not yet made compare
+    // as the one path they both name.
+    std::filesystem::path ta, tb;
+    try {
+        ta = WriteTarget(a);
+        tb = WriteTarget(b);
+    } catch (const std::system_error&) {
+        return false;  // a loop of links: the write itself reports it
+    }
     struct stat sa {}, sb {};
-    const bool aExists = stat(a.c_str(), &sa) == 0;
-    const bool bExists = stat(b.c_str(), &sb) == 0;
+    const bool aExists = stat(ta.c_str(), &sa) == 0;
+    const bool bExists = stat(tb.c_str(), &sb) == 0;
     if (aExists && bExists) return sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino && !S_ISCHR(sa.st_mode);
     if (aExists != bExists) return false;
-    const auto canonical = [](const std::string& path) -> std::optional<std::filesystem::path> {
+    // Neither exists: the same name in the same folder, the folders compared
+    // with their own links resolved.
+    const auto canonical = [](const std::filesystem::path& path) -> std::optional<std::filesystem::path> {
         std::error_code error;
         const auto absolute = std::filesystem::absolute(path, error);
         if (error) return std::nullopt;
-        auto resolved = std::filesystem::weakly_canonical(absolute, error);
+        auto folder = std::filesystem::weakly_canonical(absolute.parent_path(), error);
         if (error) return std::nullopt;
-        return resolved;
+        return folder / absolute.filename();
     };
-    const auto ca = canonical(a);
-    return ca && ca == canonical(b);
+    const auto ca = canonical(ta);
+    return ca && ca == canonical(tb);
 }
 
 }  // namespace pellex::sim

@@ -4,15 +4,16 @@
 #include <string>
 #include <streambuf>
 
+#include "system/AtomicFile.h"
+
 namespace pellex::sim {
 
 // One output of the simulator, written so that a failure never leaves a
 // partial file where a complete one was expected.
 //
-// A regular file (or a path that does not exist yet) is written to a
-// temporary file in the same folder, flushed to disk and renamed over the
-// target only when complete; on failure the temporary is removed and an
-// existing file stays as it was. A target that exists and is not a regular
+// A regular file (or a path that does not exist yet) is written through an
+// AtomicFile: whole or not at all, links kept, permissions kept; the stale
+// temporaries of killed runs are removed first. A target that exists and is not a regular
 // file (a device such as /dev/null, a pipe) is written directly. "-" is
 // standard output when asked for. Every failure throws UsageError naming
 // the option and the file.
@@ -54,10 +55,9 @@ private:
     void Discard() noexcept;
 
     std::string option_;
-    std::string path_;       // as given, for messages
-    std::string target_;     // what the temporary is renamed to
-    std::string temporary_;  // empty when written directly
-    int fd_ = -1;
+    std::string path_;                    // as given, for messages
+    std::unique_ptr<AtomicFile> atomic_;  // null when written directly
+    int fd_ = -1;                         // when written directly
     bool standardOutput_ = false;
     int error_ = 0;  // errno of the first failed write
     int cleanupSlot_ = -1;
@@ -66,7 +66,8 @@ private:
 };
 
 // Whether two output paths name the same file: the same path once symbolic
-// links are followed, or the same existing file (also through a hard link).
+// links are followed (also links whose target does not exist yet), or the
+// same existing file (also through a hard link).
 // Character devices such as /dev/null take any number of writers and never
 // count as the same.
 bool SameOutput(const std::string& a, const std::string& b);

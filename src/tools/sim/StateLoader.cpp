@@ -13,7 +13,7 @@ namespace {
 
 [[noreturn]] void Wrong(const std::string& field, const std::string& what)
 {
-    throw LoadStateError("--load-state: field \"" + field + "\" " + what);
+    throw LoadStateError("--load-state: field " + QuotedForMessage(field) + " " + what);
 }
 
 float ToFloat(const std::string& field, const JsonValue& v)

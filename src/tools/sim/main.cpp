@@ -35,7 +35,7 @@ std::string ReadWholeFile(const std::string& option, const std::string& path)
 {
     std::ifstream in(path, std::ios::binary);
     std::ostringstream text;
-    if (!in || !(text << in.rdbuf())) throw UsageError(option + ": cannot read \"" + path + "\"");
+    if (!in || !(text << in.rdbuf())) throw UsageError(option + ": cannot read " + QuotedForMessage(path, std::string::npos));
     return text.str();
 }
 
@@ -45,7 +45,7 @@ void FillStore(const SimOptions& o, MemoryStore& store)
         // Unlike the saver's own file, a store named here must exist.
         std::error_code ec;
         if (!std::filesystem::is_regular_file(*o.storeFile, ec)) {
-            throw UsageError("--store: cannot read \"" + *o.storeFile + "\"");
+            throw UsageError("--store: cannot read " + QuotedForMessage(*o.storeFile, std::string::npos));
         }
         try {
             const IniFileStore file(*o.storeFile);
@@ -68,7 +68,8 @@ void CheckOutputs(const SimOptions& o)
     for (std::size_t i = 0; i < outputs.size(); ++i) {
         for (std::size_t j = i + 1; j < outputs.size(); ++j) {
             if (SameOutput(outputs[i].second, outputs[j].second)) {
-                throw UsageError(outputs[j].first + ": \"" + outputs[j].second + "\" is the same file as " +
+                throw UsageError(outputs[j].first + ": " + QuotedForMessage(outputs[j].second, std::string::npos) +
+                                 " is the same file as " +
                                  outputs[i].first);
             }
         }
@@ -123,7 +124,8 @@ int Run(const SimOptions& o)
         try {
             loadState = ParseJson(ReadWholeFile("--load-state", *o.loadStateFile));
         } catch (const JsonError& e) {
-            throw UsageError("--load-state: \"" + *o.loadStateFile + "\" is not valid JSON: " + e.what());
+            throw UsageError("--load-state: " + QuotedForMessage(*o.loadStateFile, std::string::npos) +
+                             " is not valid JSON: " + e.what());
         }
     }
     RasterSurface raster(o.screenW, o.screenH);
