@@ -60,12 +60,16 @@ count() {
         $3 == "context-switches" || $3 == "page-faults" { printf "  %-16s %6.2f\n", $3, $1 / t }' "$work/perf-$name"
 }
 
-"$saver" /s &
+PELLEXSAVER_STATS="$work/stats" "$saver" /s &
 pid=$!
 pids+=("$pid")
 count saver "$pid"
 xdotool key space
 wait "$pid" || true
+# The figures above assume 64 ticks a second; the saver says what it ran.
+read -r stat_ticks stat_frames stat_seconds <"$work/stats"
+awk -v t="$stat_ticks" -v f="$stat_frames" -v s="$stat_seconds" \
+    'BEGIN { printf "  saver ran %.2f ticks and %.2f frames a second over its %.1f s\n", t / s, f / s, s }'
 
 "$work/floor_client" &
 pid=$!

@@ -2,7 +2,9 @@
 # Under a Wayland compositor with the layer shell, /s covers every output
 # above every window, each output with its own animation, the pointer hidden;
 # an output added while it runs is covered too. A key ends it, and so does a
-# pointer move in both directions, not one along a single axis.
+# pointer move in both directions, not one along a single axis. SIGUSR1
+# starts the animations afresh; SIGTERM ends the saver with status 0, and
+# the statistics hold one line per output.
 source "$(dirname "$0")/wayland_session.bash"
 
 start_sway xwayland
@@ -59,3 +61,16 @@ wait_exit "$SAVER_PID" 10
 [ "$EXIT_STATUS" = 0 ] || fail "a key: status $EXIT_STATUS"
 wait_until 5 red_window || fail "the window did not come back"
 pass "a key ends the saver with status 0; the window shows again"
+
+PELLEXSAVER_STATS="$WORK/stats" start_saver /s
+wait_until 10 covered HEADLESS-1 || fail "not covered for the signals"
+kill -USR1 "$SAVER_PID"
+sleep 0.5
+running "$SAVER_PID" || fail "SIGUSR1 ended the saver (stderr: $(cat "$WORK/saver.err"))"
+animating HEADLESS-2 || fail "no animation after SIGUSR1"
+kill -TERM "$SAVER_PID"
+wait_exit "$SAVER_PID" 5
+[ "$EXIT_STATUS" = 0 ] || fail "SIGTERM: status $EXIT_STATUS"
+outputs=$(output_names | wc -l)
+[ "$(wc -l <"$WORK/stats")" = "$outputs" ] || fail "stats for $outputs outputs: $(cat "$WORK/stats")"
+pass "SIGUSR1 starts afresh and goes on; SIGTERM ends with status 0 and one statistics line per output"

@@ -9,9 +9,9 @@
 #include <poll.h>
 #include <wayland-client.h>
 
+#include "system/QuotedText.h"
 #include "wlr-layer-shell-unstable-v1-client-protocol.h"
 #include "xdg-output-unstable-v1-client-protocol.h"
-#include "system/QuotedText.h"
 
 namespace pellex {
 
