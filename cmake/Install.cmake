@@ -1,5 +1,5 @@
-# What `cmake --install` puts where; the Debian package carries the same tree
-# under /usr.
+# What `cmake --install` puts where; the Debian package (debian/) carries the
+# same tree under /usr.
 include(GNUInstallDirs)
 
 # The programs find Qt in the system's library folders. The run path that
@@ -25,6 +25,11 @@ file(RELATIVE_PATH PELLEX_HACK_TARGET ${CMAKE_INSTALL_FULL_LIBEXECDIR}/xscreensa
 file(MAKE_DIRECTORY ${CMAKE_BINARY_DIR}/hack)
 file(CREATE_LINK ${PELLEX_HACK_TARGET} ${CMAKE_BINARY_DIR}/hack/pellexsaver SYMBOLIC)
 install(FILES ${CMAKE_BINARY_DIR}/hack/pellexsaver DESTINATION ${PELLEX_HACK_DIR})
+# xsecurelock runs the saver modules of its own folder, saver_*, without
+# arguments: a module that finds the program relative to itself.
+file(RELATIVE_PATH PELLEX_BINDIR_FROM_MODULE ${CMAKE_INSTALL_FULL_LIBEXECDIR}/xsecurelock ${CMAKE_INSTALL_FULL_BINDIR})
+configure_file(data/xsecurelock/saver_pellexsaver.in ${CMAKE_BINARY_DIR}/xsecurelock/saver_pellexsaver @ONLY)
+install(PROGRAMS ${CMAKE_BINARY_DIR}/xsecurelock/saver_pellexsaver DESTINATION ${CMAKE_INSTALL_LIBEXECDIR}/xsecurelock)
 install(FILES data/screensavers/pellexsaver.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications/screensavers)
 install(FILES data/xscreensaver/pellexsaver.xml DESTINATION ${CMAKE_INSTALL_DATADIR}/xscreensaver/config)
 
@@ -32,7 +37,7 @@ install(FILES data/xscreensaver/pellexsaver.xml DESTINATION ${CMAKE_INSTALL_DATA
 # the name and time out of the gzip header so that builds repeat exactly.
 find_program(PELLEX_GZIP gzip REQUIRED)
 set(PELLEX_COMPRESSED_DOCS)
-foreach(source man/pellexsaver.6 man/pellexsaver-sim.6 data/doc/changelog)
+foreach(source man/pellexsaver.6 man/pellexsaver-sim.6 debian/changelog)
   get_filename_component(name ${source} NAME)
   set(compressed ${CMAKE_BINARY_DIR}/compressed/${name}.gz)
   add_custom_command(OUTPUT ${compressed}
@@ -45,4 +50,6 @@ endforeach()
 add_custom_target(pellex_compressed_docs ALL DEPENDS ${PELLEX_COMPRESSED_DOCS})
 install(FILES ${CMAKE_BINARY_DIR}/compressed/pellexsaver.6.gz ${CMAKE_BINARY_DIR}/compressed/pellexsaver-sim.6.gz
         DESTINATION ${CMAKE_INSTALL_MANDIR}/man6)
-install(FILES ${CMAKE_BINARY_DIR}/compressed/changelog.gz data/doc/copyright DESTINATION ${CMAKE_INSTALL_DOCDIR})
+if(PELLEX_INSTALL_DOCS)
+  install(FILES ${CMAKE_BINARY_DIR}/compressed/changelog.gz debian/copyright DESTINATION ${CMAKE_INSTALL_DOCDIR})
+endif()

@@ -1,26 +1,37 @@
 #!/usr/bin/env bash
-# Installs what building, running and testing pellexsaver needs on Debian 12.
-# Runs apt-get directly as root, through sudo otherwise; installs nothing
-# when every package is already there.
+# Installs what pellexsaver needs on Debian 12: `setup.sh build` what building
+# the programs needs (the Build-Depends of debian/control, and the tools of a
+# package build), `setup.sh` or `setup.sh test` that and what the tests,
+# benchmarks and fuzzers need. Runs apt-get directly as root, through sudo
+# otherwise; installs nothing when every package is already there.
 set -euo pipefail
 
-packages=(
-  build-essential cmake ninja-build pkg-config
-  qt6-base-dev qt6-base-dev-tools qt6-qpa-plugins libgl-dev libxcb1-dev libxcb-shm0-dev libxcb-xinput-dev libxcb-randr0-dev
-  libgtest-dev libgmock-dev libbenchmark-dev
-  libwayland-dev wayland-protocols
+build_packages=(
+  build-essential cmake ninja-build pkg-config debhelper dpkg-dev
+  qt6-base-dev qt6-base-dev-tools libgl-dev libxcb1-dev libxcb-shm0-dev libxcb-xinput-dev libxcb-randr0-dev
+  libwayland-dev wayland-protocols libwebp-dev
+)
+test_packages=(
+  qt6-qpa-plugins libgtest-dev libgmock-dev libbenchmark-dev
   xvfb openbox xdotool x11-utils x11-apps x11-xserver-utils imagemagick
-  sway grim wtype xwayland weston
-  fonts-ipafont-gothic fonts-dejavu-core python3 libxfixes3 libwebp-dev
+  sway swayidle swaylock grim wtype xwayland weston
+  fonts-ipafont-gothic fonts-dejavu-core python3 libxfixes3
   xscreensaver xscreensaver-data-extra xsecurelock dbus-x11
   clang libclang-rt-14-dev
-  dpkg-dev file lintian desktop-file-utils appstream libxml2-utils man-db
+  file lintian desktop-file-utils appstream libxml2-utils man-db
   locales
 )
 
+case "${1:-test}" in
+  build) packages=("${build_packages[@]}") ;;
+  test) packages=("${build_packages[@]}" "${test_packages[@]}") ;;
+  *) echo "usage: setup.sh [build | test]" >&2; exit 2 ;;
+esac
+
 # Locales the tests switch to: the settings must read "2.5" the same under a
 # decimal comma.
-locales_wanted=(de_DE.UTF-8)
+locales_wanted=()
+[ "${1:-test}" = build ] || locales_wanted=(de_DE.UTF-8)
 
 missing=()
 for p in "${packages[@]}"; do

@@ -8,7 +8,7 @@
 namespace pellex {
 
 const char* const kUsageLine =
-    "usage: pellexsaver [/s | /c | -root | -window-id ID | --help | --version]\n";
+    "usage: pellexsaver [/s | /c | -root | -window-id ID | --help | --version] [SETTING OPTIONS]\n";
 
 namespace {
 
@@ -41,6 +41,70 @@ Invocation UsageError(const std::string& problem, bool withUsage = true)
     return result;
 }
 
+// The options that set one stored key for this run. A fixed text makes the
+// option a flag; otherwise it takes the next word (or the text after "=").
+struct SettingOption {
+    std::string_view name;
+    std::string_view key;
+    std::string_view fixedText;
+};
+constexpr SettingOption kSettingOptions[] = {
+    {"-rule", "Rule", ""},
+    {"-speed", "Speed", ""},
+    {"-number", "Number", ""},
+    {"-diameter", "Diameter", ""},
+    {"-line-width", "LineWidth", ""},
+    {"-red-step", "RStep", ""},
+    {"-green-step", "GStep", ""},
+    {"-blue-step", "BStep", ""},
+    {"-change-mode", "ChangeMode", ""},
+    {"-draw-mode", "DrawMode", ""},
+    {"-trails", "OverDraw", "1"},
+    {"-no-trails", "OverDraw", "0"},
+    {"-change-angle", "ChangeAngle", "1"},
+    {"-no-change-angle", "ChangeAngle", "0"},
+};
+
+// The two modes also take the dialog's names; any other text goes to the
+// key as it is, so that it converts (a number) or is refused as a stored
+// value would be.
+std::string StoredText(std::string_view key, std::string_view text)
+{
+    struct Name {
+        std::string_view key, name, number;
+    };
+    constexpr Name kNames[] = {
+        {"ChangeMode", "auto", "1"},  {"ChangeMode", "manual", "2"}, {"ChangeMode", "const", "3"},
+        {"ChangeMode", "auto2", "4"}, {"DrawMode", "normal", "1"},   {"DrawMode", "xor", "2"},
+    };
+    for (const Name& n : kNames) {
+        if (n.key == key && n.name == text) return std::string(n.number);
+    }
+    return std::string(text);
+}
+
+const SettingOption* FindSettingOption(std::string_view name)
+{
+    for (const SettingOption& o : kSettingOptions) {
+        if (o.name == name) return &o;
+    }
+    return nullptr;
+}
+
+// "R,G,B": the three colour steps; false unless there are exactly three.
+bool AddSteps(std::string_view text, SettingOverrides& overrides)
+{
+    std::vector<std::string_view> parts;
+    for (std::size_t comma; (comma = text.find(',')) != std::string_view::npos; text.remove_prefix(comma + 1)) {
+        parts.push_back(text.substr(0, comma));
+    }
+    parts.push_back(text);
+    if (parts.size() != 3) return false;
+    const char* const keys[] = {"RStep", "GStep", "BStep"};
+    for (std::size_t k = 0; k < 3; ++k) overrides.push_back({keys[k], std::string(parts[k])});
+    return true;
+}
+
 Invocation EmbeddedFromEnvironment(const std::string& value)
 {
     const std::optional<std::uint32_t> id = ParseWindowId(value);
@@ -55,12 +119,37 @@ Invocation EmbeddedFromEnvironment(const std::string& value)
 
 Invocation ParseOptions(const std::vector<std::string_view>& words, const char* xscreensaverWindow)
 {
-    bool help = false, version = false, root = false;
+    bool help = false, version = false, root = false, saver = false, addToXScreenSaver = false;
     std::optional<std::string_view> windowText;
+    SettingOverrides overrides;
     for (std::size_t i = 0; i < words.size(); ++i) {
         std::string_view word = words[i];
         if (word.starts_with("--")) word.remove_prefix(1);  // every option takes one dash or two
-        if (word == "-h" || word == "-help") {
+        // A setting's value: the text after "=", else the next word.
+        const std::size_t equals = word.find('=');
+        const std::string_view name = word.substr(0, equals);
+        const auto value = [&]() -> std::optional<std::string_view> {
+            if (equals != std::string_view::npos) return word.substr(equals + 1);
+            if (i + 1 == words.size()) return std::nullopt;
+            return words[++i];
+        };
+        if (const SettingOption* option = FindSettingOption(name); option != nullptr) {
+            if (!option->fixedText.empty()) {
+                if (equals != std::string_view::npos) return UsageError(std::string(name) + " takes no value");
+                overrides.push_back({std::string(option->key), std::string(option->fixedText)});
+                continue;
+            }
+            const std::optional<std::string_view> text = value();
+            if (!text) return UsageError(std::string(name) + " needs a value");
+            overrides.push_back({std::string(option->key), StoredText(option->key, *text)});
+        } else if (name == "-steps") {
+            const std::optional<std::string_view> text = value();
+            if (!text || !AddSteps(*text, overrides)) return UsageError("-steps needs three steps: R,G,B");
+        } else if (word == "/s" || word == "/S") {
+            saver = true;
+        } else if (word == "-xscreensaver-add") {
+            addToXScreenSaver = true;
+        } else if (word == "-h" || word == "-help") {
             help = true;
         } else if (word == "-version") {
             version = true;
@@ -78,16 +167,32 @@ Invocation ParseOptions(const std::vector<std::string_view>& words, const char* 
     }
     if (help) return Of(Mode::Help);
     if (version) return Of(Mode::Version);
-    if (root && windowText) return UsageError("-root and -window-id exclude each other");
+    if (addToXScreenSaver) {
+        if (root || windowText || saver || !overrides.empty()) {
+            return UsageError("-xscreensaver-add takes no other option");
+        }
+        return Of(Mode::AddToXScreenSaver);
+    }
+    if (saver && (root || windowText)) {
+        return UsageError(std::string("/s and ") + (root ? "-root" : "-window-id") + " exclude each other");
+    }
+    const bool daemonWindow = xscreensaverWindow != nullptr && xscreensaverWindow[0] != '\0';
+    Invocation result;
     if (windowText) {
+        // Wins over -root: a daemon's settings tool appends it to the hack's
+        // own command (-root included) to show it in its preview pane.
         const std::optional<std::uint32_t> id = ParseWindowId(*windowText);
         if (!id) return UsageError("not a window id: " + QuotedForMessage(*windowText), false);
-        return Embedded(*id, "-window-id " + std::string(*windowText));
+        result = Embedded(*id, "-window-id " + std::string(*windowText));
+    } else if (daemonWindow) {
+        result = EmbeddedFromEnvironment(xscreensaverWindow);
+    } else if (saver) {
+        result = Of(Mode::Saver);
+    } else {
+        result = Embedded(0, "the root window");
     }
-    if (xscreensaverWindow != nullptr && xscreensaverWindow[0] != '\0') {
-        return EmbeddedFromEnvironment(xscreensaverWindow);
-    }
-    return Embedded(0, "the root window");
+    if (result.mode != Mode::Error) result.overrides = std::move(overrides);
+    return result;
 }
 
 }  // namespace
@@ -144,12 +249,28 @@ std::string HelpText()
            "  -root              draw into the window in $XSCREENSAVER_WINDOW, else the root window\n"
            "  -window-id ID      draw into the X window ID (decimal, or hexadecimal after 0x);\n"
            "                     also -window-id=ID\n"
+           "                     (wins over -root, which may stand beside it)\n"
+           "  --xscreensaver-add add PellexSaver to the programs of ~/.xscreensaver\n"
            "  -h, --help         print this help\n"
            "  --version          print the version\n"
            "\n"
-           "Options take one dash or two. Drawing into a window (-root, -window-id, or /s\n"
-           "while $XSCREENSAVER_WINDOW is set) ends on SIGTERM, SIGINT or SIGHUP; SIGUSR1\n"
-           "starts the animation afresh. The saver never locks the screen.\n"
+           "Setting options, for this run only (the settings file is not written); after\n"
+           "them, /s runs the full-screen saver, else the saver draws as with -root:\n"
+           "  --rule NAME        Standard, Bound, Gravitation, Chase, Fish, Fish2, Billiards,\n"
+           "                     Bound2 or Explosion\n"
+           "  --speed N          --number N    --diameter N    --line-width N\n"
+           "  --change-mode M    auto, manual, const or auto2\n"
+           "  --steps R,G,B      the colour steps of the manual mode; also --red-step N,\n"
+           "                     --green-step N, --blue-step N\n"
+           "  --draw-mode M      normal or xor\n"
+           "  --trails, --no-trails, --change-angle, --no-change-angle\n"
+           "A value that does not convert ends the program with status 1, as the same\n"
+           "value in the settings file would.\n"
+           "\n"
+           "Options take one dash or two, and a value also after \"=\" (--speed=40).\n"
+           "Drawing into a window (-root, -window-id, or /s while $XSCREENSAVER_WINDOW is\n"
+           "set) ends on SIGTERM, SIGINT or SIGHUP; SIGUSR1 starts the animation afresh.\n"
+           "The saver never locks the screen.\n"
            "Settings: $XDG_CONFIG_HOME/PellexSaver/PellexSaver.ini (pellexsaver /c edits them).\n";
 }
 

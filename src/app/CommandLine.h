@@ -4,6 +4,8 @@
 #include <string>
 #include <string_view>
 
+#include "settings/SettingOverrides.h"
+
 namespace pellex {
 
 // The argument text: every word after the program's name, joined with single
@@ -16,6 +18,7 @@ enum class Mode {
     Settings,   // the settings dialog
     Saver,      // the full-screen saver
     Embedded,   // the animation inside a window someone else owns
+    AddToXScreenSaver,  // add the hack to the programs of ~/.xscreensaver
     Help,       // usage on standard output
     Version,
     Error,      // print Invocation::message on standard error, end with Invocation::status
@@ -29,6 +32,8 @@ struct Invocation {
     // Embedded: where the window came from ("-window-id 0x1e00003", or
     // "XSCREENSAVER_WINDOW=…"), for messages about it.
     std::string windowSource;
+    // Saver and Embedded: settings given for this run, in the store's keys.
+    SettingOverrides overrides;
     std::string message;  // Error: whole lines, each ending in a newline
     int status = 0;       // Error: the exit status
 };
@@ -38,11 +43,12 @@ struct Invocation {
 Mode ModeOf(const std::string& argumentText);
 
 // The whole command line. A first word beginning with "-" makes the words
-// options (-root, -window-id N, --help, --version, each also with two
-// dashes); otherwise the argument text decides as ModeOf does, except that
-// "/s" draws into the window a screen-saver daemon names in
-// `xscreensaverWindow` ($XSCREENSAVER_WINDOW; null or empty when unset),
-// since that daemon owns the input.
+// options (-root, -window-id N, the settings' options, /s, --help,
+// --version, each also with two dashes); otherwise the argument text decides
+// as ModeOf does, except that "/s" draws into the window a screen-saver
+// daemon names in `xscreensaverWindow` ($XSCREENSAVER_WINDOW; null or empty
+// when unset), since that daemon owns the input. A window id wins over
+// -root, as daemons' settings tools append it to the hack's own words.
 Invocation ParseCommandLine(int argc, const char* const* argv, const char* xscreensaverWindow);
 
 // A window id as daemons and xwininfo write them: decimal, or hexadecimal

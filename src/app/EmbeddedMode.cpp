@@ -14,13 +14,13 @@
 
 namespace pellex {
 
-int RunEmbedded(std::uint32_t window, const std::string& windowSource)
+int RunEmbedded(std::uint32_t window, const std::string& windowSource, const SettingOverrides& overrides)
 {
     try {
         // Watched from the start, so that a daemon that stops us while we
         // connect or read the settings still sees a clean end.
         SignalFd signalFd{SIGTERM, SIGINT, SIGHUP, SIGUSR1};
-        const std::optional<Settings> settings = LoadSaverSettings();
+        const std::optional<Settings> settings = LoadSaverSettings(overrides);
         if (!settings) return 1;
         ForeignWindowDisplay display(window, windowSource);
         SaverHost host(display, *settings, &signalFd, Mt19937Random::ClockSeed());

@@ -2,6 +2,8 @@
 #include <cstdint>
 #include <string>
 
+#include "settings/SettingOverrides.h"
+
 namespace pellex {
 
 // Runs the animation inside a window that another client owns (0: the root
@@ -12,6 +14,6 @@ namespace pellex {
 // animation afresh. Returns 1, after one line on standard error, when the
 // display, the window or the settings fail, or the window or the connection
 // goes away.
-int RunEmbedded(std::uint32_t window, const std::string& windowSource);
+int RunEmbedded(std::uint32_t window, const std::string& windowSource, const SettingOverrides& overrides);
 
 }  // namespace pellex

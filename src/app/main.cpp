@@ -12,6 +12,7 @@
 #include "app/CommandLine.h"
 #include "app/EmbeddedMode.h"
 #include "app/SettingsLauncher.h"
+#include "app/XScreenSaverEntry.h"
 #include "display/x11/DisplayCheck.h"
 #include "display/x11/OwnWindowsDisplay.h"
 #include "engine/Mt19937Random.h"
@@ -36,13 +37,13 @@ bool DisplayMissing()
 }
 
 // `/s`: the settings first, then the display they are shown on.
-int RunSaverMode()
+int RunSaverMode(const pellex::SettingOverrides& overrides)
 {
     try {
         // Watched from the start, so that a stop while we connect or read
         // the settings still ends the run cleanly.
         auto signalFd = std::make_unique<pellex::SignalFd>(std::initializer_list<int>{SIGTERM, SIGINT, SIGHUP, SIGUSR1});
-        const std::optional<pellex::Settings> settings = pellex::LoadSaverSettings();
+        const std::optional<pellex::Settings> settings = pellex::LoadSaverSettings(overrides);
         if (!settings) return 1;
         pellex::SaverBackend backend =
             pellex::ConnectSaverBackend(pellex::ChooseBackend(pellex::ReadBackendEnvironment()));
@@ -82,9 +83,11 @@ int main(int argc, char** argv)
     case pellex::Mode::Error:
         std::fputs(invocation.message.c_str(), stderr);
         return invocation.status;
+    case pellex::Mode::AddToXScreenSaver:
+        return pellex::AddToXScreenSaver();
     case pellex::Mode::Embedded:
         // A daemon runs one copy per monitor: no single-instance lock here.
-        return pellex::RunEmbedded(invocation.window, invocation.windowSource);
+        return pellex::RunEmbedded(invocation.window, invocation.windowSource, invocation.overrides);
     default:
         break;
     }
@@ -94,10 +97,16 @@ int main(int argc, char** argv)
     const pellex::Mode mode = invocation.mode;
     if (mode == pellex::Mode::Nothing) return 0;
 
-    // Before anything else of the saver and the dialog: one running copy per user.
-    const pellex::SingleInstanceLock lock;
+    // Before anything else of the saver and the dialog: one running saver
+    // and one open dialog per user. The two roles do not exclude each other:
+    // an open dialog must not keep an idle tool's saver from starting. A
+    // second saver ends with status 0, since the saver asked for is showing.
+    const bool dialog = mode == pellex::Mode::Settings;
+    const pellex::SingleInstanceLock lock(dialog ? pellex::SingleInstanceLock::kSettingsRole
+                                                 : pellex::SingleInstanceLock::kSaverRole);
     if (lock.Result() == pellex::SingleInstanceLock::State::HeldByAnother) {
-        std::fprintf(stderr, "pellexsaver: another copy is running\n");
+        std::fprintf(stderr, dialog ? "pellexsaver: the settings dialog is open already\n"
+                                    : "pellexsaver: another copy of the saver is running\n");
         return 0;
     }
     if (lock.Result() == pellex::SingleInstanceLock::State::Unavailable) {
@@ -118,6 +127,6 @@ int main(int argc, char** argv)
         return DisplayMissing() ? 1 : pellex::RunSettings(argv[0]);
     }
 
-    if (mode == pellex::Mode::Saver) return RunSaverMode();
+    if (mode == pellex::Mode::Saver) return RunSaverMode(invocation.overrides);
     return 0;
 }

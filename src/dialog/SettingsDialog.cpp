@@ -280,7 +280,7 @@ void SettingsDialog::Load()
         cboRule->addItem(QString::fromLatin1(rule.name.data(), static_cast<qsizetype>(rule.name.size())));
     }
 
-    const auto read = [this](const char* key) { return QString::fromStdString(store_.ReadSetting(key)); };
+    const auto read = [this](const char* key) { return QString::fromStdString(store_.ReadSettingToEdit(key)); };
     cboLineWidth->setEditText(read("LineWidth"));
     cboDiameter->setEditText(read("Diameter"));
     cboSpeed->setEditText(read("Speed"));
@@ -420,7 +420,7 @@ void SettingsDialog::WriteSettings(SettingsStore& target) const
     write("DrawMode", QString::number(Stored(drawMode)));
     write("ChangeMode", QString::number(Stored(changeMode)));
     write("Rule", cboRule->currentText());  // any text: the saver runs "Standard" for a name it does not know
-    target.WriteSettings(entries);
+    target.WriteEditedSettings(entries);
 }
 
 void SettingsDialog::SetPreviewRunner(PreviewRunner runner)

@@ -10,12 +10,12 @@
 
 namespace pellex {
 
-std::optional<Settings> LoadSaverSettings()
+std::optional<Settings> LoadSaverSettings(const SettingOverrides& overrides)
 {
     try {
         IniFileStore backend(IniFileStore::DefaultPath());
         SettingsStore store(backend);
-        return WithinTickBudget(LoadSettings(store));
+        return WithinTickBudget(LoadSettingsWithOverrides(store, overrides));
     } catch (const SettingConversionError& e) {
         WriteStderrWithoutWaiting(std::string(e.what()) + "\n");
     } catch (const std::exception& e) {

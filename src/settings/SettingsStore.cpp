@@ -1,5 +1,7 @@
 #include "settings/SettingsStore.h"
 
+#include <algorithm>
+
 #include "settings/KeyTable.h"
 
 namespace pellex {
@@ -16,6 +18,35 @@ void SettingsStore::WriteSetting(std::string_view key, std::string_view text)
 }
 
 void SettingsStore::WriteSettings(const StoreEntries& entries) { backend_.SetMany(entries); }
+
+namespace {
+
+bool Initialised(const SettingsStore& store) { return store.ReadSetting("Init") == kInitMarker; }
+
+}  // namespace
+
+std::string SettingsStore::ReadSettingToEdit(std::string_view key) const
+{
+    if (!Initialised(*this) && !backend_.Get(std::string(key))) {
+        for (const SettingKey& k : kSettingKeys) {
+            if (k.key == key && !k.firstRunDefault.empty()) return std::string(k.firstRunDefault);
+        }
+    }
+    return ReadSetting(key);
+}
+
+void SettingsStore::WriteEditedSettings(const StoreEntries& entries)
+{
+    if (Initialised(*this)) return WriteSettings(entries);
+    StoreEntries all = entries;
+    for (const SettingKey& k : kSettingKeys) {
+        const auto given = [&](const auto& entry) { return entry.first == k.key; };
+        if (k.firstRunDefault.empty() || k.key == "Init" || std::any_of(entries.begin(), entries.end(), given)) continue;
+        all.emplace_back(k.key, k.firstRunDefault);
+    }
+    all.emplace_back("Init", kInitMarker);
+    WriteSettings(all);
+}
 
 void SettingsStore::WriteDefaultSettings()
 {

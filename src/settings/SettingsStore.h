@@ -20,6 +20,15 @@ public:
     // ChangeAngle stays unset.
     void WriteDefaultSettings();
 
+    // A key as a settings editor shows it: its stored text, except that on a
+    // store never initialised (Init is not the marker) a key never written
+    // shows its first-run default, as the saver's first start would make it.
+    std::string ReadSettingToEdit(std::string_view key) const;
+    // An editor's save, in one write: on a store never initialised, the
+    // first-run defaults of the keys `entries` lacks and Init join it, so
+    // that the saver's first start keeps the choices instead of replacing them.
+    void WriteEditedSettings(const StoreEntries& entries);
+
 private:
     StoreBackend& backend_;
 };

@@ -14,8 +14,6 @@ namespace pellex {
 
 namespace {
 
-constexpr const char* kLockName = "pellexsaver.lock";
-
 std::filesystem::path AbsoluteEnv(const char* name)
 {
     const char* value = std::getenv(name);
@@ -86,18 +84,19 @@ int OpenPrivateDirectory(const std::filesystem::path& dir, std::string& problem)
 
 }  // namespace
 
-std::filesystem::path SingleInstanceLock::LockFilePath()
+std::filesystem::path SingleInstanceLock::LockFilePath(std::string_view role)
 {
+    const std::string name(role);
     const std::filesystem::path runtime = AbsoluteEnv("XDG_RUNTIME_DIR");
-    if (!runtime.empty() && IsPrivateDirectory(runtime)) return runtime / kLockName;
+    if (!runtime.empty() && IsPrivateDirectory(runtime)) return runtime / (name + ".lock");
     const std::filesystem::path fallback = FallbackDirectory();
     if (fallback.empty()) return {};
-    return fallback / ("pellexsaver-" + HostName() + ".lock");
+    return fallback / (name + "-" + HostName() + ".lock");
 }
 
-SingleInstanceLock::SingleInstanceLock()
+SingleInstanceLock::SingleInstanceLock(std::string_view role)
 {
-    const std::filesystem::path file = LockFilePath();
+    const std::filesystem::path file = LockFilePath(role);
     if (file.empty()) {
         problem_ = "no home directory for the instance lock";
         return;

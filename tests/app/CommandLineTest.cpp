@@ -46,6 +46,12 @@ TEST(ParseCommandLine, OptionsPickTheMode)
         {{"--window-id", "17"}, Mode::Embedded, 17},
         {{"--window-id=0x11"}, Mode::Embedded, 0x11},
         {{"-root", "--help"}, Mode::Help, 0},
+        // XScreenSaver's settings tool appends the id of its preview pane.
+        {{"--root", "--window-id", "0x2a"}, Mode::Embedded, 0x2a},
+        {{"-root", "-window-id", "5"}, Mode::Embedded, 5},
+        {{"-window-id", "5", "-root"}, Mode::Embedded, 5},
+        {{"--speed", "40", "/s"}, Mode::Saver, 0},
+        {{"--xscreensaver-add"}, Mode::AddToXScreenSaver, 0},
     };
     for (const Case& c : cases) {
         const Invocation got = Parse(c.words);
@@ -61,11 +67,17 @@ TEST(ParseCommandLine, MistakesAreUsageErrorsWithStatus2)
         const char* firstLine;
     } cases[] = {
         {{"--bogus"}, "pellexsaver: unknown option \"--bogus\""},
-        {{"-root", "/s"}, "pellexsaver: unexpected argument \"/s\""},
+        {{"-root", "/s"}, "pellexsaver: /s and -root exclude each other"},
+        {{"--speed", "1", "/s", "-window-id", "3"}, "pellexsaver: /s and -window-id exclude each other"},
+        {{"-root", "/c"}, "pellexsaver: unexpected argument \"/c\""},
         {{"-window-id"}, "pellexsaver: -window-id needs a window id"},
         {{"-window-id", "abc"}, "pellexsaver: not a window id: \"abc\""},
         {{"--window-id=0"}, "pellexsaver: not a window id: \"0\""},
-        {{"-root", "-window-id", "5"}, "pellexsaver: -root and -window-id exclude each other"},
+        {{"-root", "--speed"}, "pellexsaver: -speed needs a value"},
+        {{"--trails=0"}, "pellexsaver: -trails takes no value"},
+        {{"--steps", "1,2"}, "pellexsaver: -steps needs three steps: R,G,B"},
+        {{"--steps", "1,2,3,4"}, "pellexsaver: -steps needs three steps: R,G,B"},
+        {{"--xscreensaver-add", "--speed", "3"}, "pellexsaver: -xscreensaver-add takes no other option"},
     };
     for (const Case& c : cases) {
         const Invocation got = Parse(c.words);
@@ -94,6 +106,44 @@ TEST(ParseCommandLine, TheDaemonsWindowVariable)
     EXPECT_EQ(bad.mode, Mode::Error);
     EXPECT_EQ(bad.status, 1);
     EXPECT_EQ(bad.message, "pellexsaver: XSCREENSAVER_WINDOW=\"junk\" is not a window id\n");
+}
+
+TEST(ParseCommandLine, SettingOptionsBecomeOverridesOfStoredKeys)
+{
+    const Invocation got = Parse({"--root", "--rule", "Chase", "--speed=40", "-number", "12", "--diameter", "2.5",
+                                  "--line-width", "3", "--change-mode", "auto2", "--draw-mode", "xor", "--no-trails",
+                                  "--change-angle", "--steps", "1,2,3", "--green-step", "9", "--window-id", "77"});
+    ASSERT_EQ(got.mode, Mode::Embedded);
+    EXPECT_EQ(got.window, 77u);
+    std::vector<std::pair<std::string, std::string>> overrides;
+    for (const SettingOverride& o : got.overrides) overrides.emplace_back(o.key, o.text);
+    const std::vector<std::pair<std::string, std::string>> expected{
+        {"Rule", "Chase"},   {"Speed", "40"},      {"Number", "12"},     {"Diameter", "2.5"},
+        {"LineWidth", "3"},  {"ChangeMode", "4"},  {"DrawMode", "2"},    {"OverDraw", "0"},
+        {"ChangeAngle", "1"}, {"RStep", "1"},      {"GStep", "2"},       {"BStep", "3"},
+        {"GStep", "9"},
+    };
+    EXPECT_EQ(overrides, expected);
+
+    // The modes' names map to their numbers; other text goes on as it is,
+    // to be refused (or taken) as the same stored text would be.
+    struct Case {
+        const char* option;
+        const char* value;
+        const char* stored;
+    } cases[] = {
+        {"--change-mode", "auto", "1"}, {"--change-mode", "manual", "2"}, {"--change-mode", "const", "3"},
+        {"--change-mode", "3", "3"},    {"--change-mode", "Auto", "Auto"}, {"--draw-mode", "normal", "1"},
+        {"--draw-mode", "fast", "fast"}, {"--speed", "abc", "abc"},
+    };
+    for (const Case& c : cases) {
+        const Invocation one = Parse({c.option, c.value, "/s"});
+        ASSERT_EQ(one.mode, Mode::Saver) << c.option << ' ' << c.value;
+        ASSERT_EQ(one.overrides.size(), 1u);
+        EXPECT_EQ(one.overrides[0].text, c.stored) << c.option << ' ' << c.value;
+    }
+    // The daemon's window takes /s with its options too.
+    EXPECT_EQ(Parse({"--speed", "5", "/s"}, "0x33").overrides.size(), 1u);
 }
 
 TEST(ParseCommandLine, TextsWithoutADashKeepTheirWholeTextMeaning)

@@ -126,6 +126,8 @@ private slots:
     void okClampsBoxes_data();
     void okClampsBoxes();
     void okWritesEveryKeyButInitInOrder();
+    void okOnAStoreNeverInitialisedSurvivesTheFirstRun_data();
+    void okOnAStoreNeverInitialisedSurvivesTheFirstRun();
     void cancelEscapeAndFrameCloseWriteNothing_data();
     void cancelEscapeAndFrameCloseWriteNothing();
     void badNumberWritesNothingAndKeepsEntries_data();
@@ -273,8 +275,10 @@ void tst_SettingsDialog::loadOnEmptyStore()
 {
     Fixture f;
     f.Open();
-    for (const QString& name : kNumericBoxes) QCOMPARE(f.Box(name)->currentText(), QStringLiteral("1"));
-    QCOMPARE(f.Box("cboRule")->currentText(), QStringLiteral("1"));
+    // The first-run defaults, which the saver's first start would run.
+    const QStringList defaults{"3", "20", "10", "5", "11", "13", "17"};
+    for (int i = 0; i < kNumericBoxes.size(); ++i) QCOMPARE(f.Box(kNumericBoxes[i])->currentText(), defaults[i]);
+    QCOMPARE(f.Box("cboRule")->currentText(), QStringLiteral("Gravitation"));
     QCOMPARE(f.Find<QCheckBox>("chkOverDraw")->checkState(), Qt::Checked);
     QCOMPARE(f.Find<QCheckBox>("chkChangeAngle")->checkState(), Qt::Checked);
     QVERIFY(f.Find<QRadioButton>("optNormalDraw")->isChecked());
@@ -530,6 +534,39 @@ void tst_SettingsDialog::okWritesEveryKeyButInitInOrder()
     QCOMPARE(f.Stored("Init"), QStringLiteral("Initialized"));
 }
 
+void tst_SettingsDialog::okOnAStoreNeverInitialisedSurvivesTheFirstRun_data()
+{
+    QTest::addColumn<QString>("init");
+    QTest::newRow("empty store") << QString();
+    QTest::newRow("Init of another text") << QStringLiteral("initialized");
+}
+
+void tst_SettingsDialog::okOnAStoreNeverInitialisedSurvivesTheFirstRun()
+{
+    QFETCH(QString, init);
+    Fixture f;
+    if (!init.isEmpty()) f.backend.Preset("Init", init.toStdString());
+    f.backend.Preset("Number", "9");  // written by an earlier dialog: shown as it stands
+    f.Open();
+    QCOMPARE(f.Box("cboNumber")->currentText(), QStringLiteral("9"));
+    QCOMPARE(f.Box("cboSpeed")->currentText(), QStringLiteral("20"));
+    f.Box("cboSpeed")->setEditText(QStringLiteral("30"));
+    f.Find<QRadioButton>("optAuto2")->setChecked(true);
+    f.ClickOk();
+
+    // One batch: the dialog's twelve keys, then Init.
+    QCOMPARE(f.backend.Batches(), 1);
+    QCOMPARE(f.WrittenKeys(), kWriteOrder + QStringList{"Init"});
+    QCOMPARE(f.Stored("Init"), QStringLiteral("Initialized"));
+    // The saver's first start keeps every choice.
+    const Settings run = LoadSettings(f.store);
+    QCOMPARE(f.backend.Batches(), 1);
+    QCOMPARE(int(run.Speed), 30);
+    QCOMPARE(int(run.Number), 9);
+    QCOMPARE(int(run.Colors), int(ChangeMode::Auto2));
+    QCOMPARE(QString::fromStdString(run.Rule), QStringLiteral("Gravitation"));
+}
+
 void tst_SettingsDialog::cancelEscapeAndFrameCloseWriteNothing_data()
 {
     QTest::addColumn<QString>("how");
@@ -583,6 +620,7 @@ void tst_SettingsDialog::badNumberWritesNothingAndKeepsEntries()
     QFETCH(QString, named);
 
     Fixture f;
+    f.backend.Preset("Init", "Initialized");
     SettingsDialog& dialog = f.Open();
     dialog.show();
     QVERIFY(QTest::qWaitForWindowExposed(&dialog));
@@ -645,6 +683,7 @@ void tst_SettingsDialog::storeErrorKeepsDialogOpen()
 {
     for (int failing = 0; failing < kWriteOrder.size(); ++failing) {
         Fixture f;
+        f.backend.Preset("Init", "Initialized");
         f.backend.Preset("Speed", "9");
         f.backend.Preset("LineWidth", "4");
         SettingsDialog& dialog = f.Open();

@@ -82,9 +82,11 @@ void tst_ShowSettingsDialog::okWritesTheSettingsFile()
     });
     QVERIFY(ShowSettingsDialog());
 
+    // A file never written: the boxes showed the first-run defaults, and Init
+    // goes with the batch, so the saver's first start keeps the choices.
     QCOMPARE(QString::fromUtf8(ReadAll(ini_)),
-             QStringLiteral("[Setting]\nLineWidth=7\nDiameter=1\nSpeed=1\nNumber=1\nRStep=1\nGStep=1\nBStep=1\n"
-                            "OverDraw=1\nChangeAngle=1\nDrawMode=1\nChangeMode=1\nRule=Fish2\n"));
+             QStringLiteral("[Setting]\nLineWidth=7\nDiameter=10\nSpeed=20\nNumber=5\nRStep=11\nGStep=13\nBStep=17\n"
+                            "OverDraw=1\nChangeAngle=1\nDrawMode=1\nChangeMode=1\nRule=Fish2\nInit=Initialized\n"));
 }
 
 void tst_ShowSettingsDialog::cancelLeavesTheFileAsItWas()

@@ -62,7 +62,7 @@ check_line() {
     [ "$status" = "$expected_status" ] || fail "[$*]: status $status, not $expected_status"
     [ "$line" = "$expected_line" ] || fail "[$*]: first line of std$stream is [$line], not [$expected_line]"
 }
-usage="usage: pellexsaver [/s | /c | -root | -window-id ID | --help | --version]"
+usage="usage: pellexsaver [/s | /c | -root | -window-id ID | --help | --version] [SETTING OPTIONS]"
 check_line 0 out "$usage" "$SAVER" --help
 check_line 0 out "$usage" "$SAVER" -h
 version=$(sed -n 's/^project(pellexsaver VERSION \([0-9.]*\).*/\1/p' "$PELLEX_SOURCE_DIR/CMakeLists.txt")
@@ -81,18 +81,46 @@ pass "--help, --version, usage errors and a missing display: status and first li
 
 # Every mode and option is in the help.
 "$SAVER" --help >"$WORK/help"
-for word in /s /c -root -window-id --help --version; do
+for word in /s /c -root -window-id --help --version --xscreensaver-add --rule --speed --number --diameter \
+    --line-width --change-mode --steps --draw-mode --trails --change-angle; do
     grep -qe "$word" "$WORK/help" || fail "the help does not mention $word"
 done
 pass "the help names every mode and option"
 
-# A second copy says why it ends; texts that are not a mode stay silent.
+# Every option that XScreenSaver's settings tool may pass, as its
+# description declares them (numbers at their defaults), is taken.
+xml="$PELLEX_SOURCE_DIR/data/xscreensaver/pellexsaver.xml"
+count=$(xmllint --xpath 'count(//*[@arg or @arg-set or @arg-unset])' "$xml")
+[ "$count" -ge 20 ] || fail "the hack's description declares only $count options"
+for ((i = 1; i <= count; i++)); do
+    node="(//*[@arg or @arg-set or @arg-unset])[$i]"
+    words=$(xmllint --xpath "string($node/@arg | $node/@arg-set | $node/@arg-unset)" "$xml")
+    words=${words//%/$(xmllint --xpath "string($node/@default)" "$xml")}
+    # shellcheck disable=SC2086
+    check_line 0 out "pellexsaver $version" "$SAVER" $words --window-id 5 --version
+done
+pass "every option of the hack's description is taken ($count)"
+
+# A second saver says why it ends; texts that are not a mode stay silent.
 start_saver /s
 first=$SAVER_PID
 wait_for_saver_window
-check_line 0 err "pellexsaver: another copy is running" "$SAVER" /s
-check_line 0 err "pellexsaver: another copy is running" "$SAVER" /c
+check_line 0 err "pellexsaver: another copy of the saver is running" "$SAVER" /s
+check_line 0 err "pellexsaver: another copy of the saver is running" "$SAVER" --speed 5 /s
 check_line 0 err "" "$SAVER" /p 1234
 xdotool key space
 wait_exit "$first" 10
-pass "a second copy ends with one line and status 0"
+pass "a second saver ends with one line and status 0"
+
+# Setting options: a bad value gets the words of the same stored value, and
+# status 1, before any window shows.
+write_store Init=Initialized Speed=fast
+"$SAVER" /s >/dev/null 2>"$WORK/stored.err" && fail "a stored Speed of fast ran"
+write_store Init=Initialized
+root_id=$(xwininfo -root | awk '/Window id/ { print $4 }')
+for args in "--speed fast /s" "--root --speed fast" "--speed=fast --window-id $root_id --root"; do
+    # shellcheck disable=SC2086
+    check_line 1 err "$(cat "$WORK/stored.err")" "$SAVER" $args
+done
+grep -q "Speed=fast" "$STORE" && fail "an option reached the store"
+pass "a setting option that does not convert: the stored value's words, status 1"

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# As xsecurelock's saver module (XSECURELOCK_SAVER naming a two-line script
-# that runs `pellexsaver -root`): while the screen is locked the animation is
+# As xsecurelock's saver module (XSECURELOCK_SAVER naming the module the
+# package ships, libexec/xsecurelock/saver_pellexsaver): while the screen is locked the animation is
 # on the screen and still there 20 s later, started once; when the lock ends
 # (SIGTERM to xsecurelock, as a forced unlock), no copy is left.
 source "$(dirname "$0")/x11_session.bash"
@@ -15,25 +15,21 @@ let_user_in
 user_store Init=Initialized Rule=Gravitation DrawMode=1 ChangeMode=1 Number=5 Diameter=10 LineWidth=3 Speed=20 \
     RStep=11 GStep=13 BStep=17 OverDraw=1 ChangeAngle=1
 
-# The module: every start noted, for counting.
-starts="$USER_HOME/starts"
-cat >"$USER_BIN/saver_pellexsaver" <<SCRIPT
-#!/bin/sh
-echo started >>"$starts"
-exec "$USER_BIN/pellexsaver" -root
-SCRIPT
-chmod 755 "$USER_BIN/saver_pellexsaver"
-touch "$starts"
-[ "$(id -u)" -ne 0 ] || chown "$DAEMON_USER:" "$starts"
+# The module the package ships, laid out beside the program as installed.
+module="$USER_DIR/libexec/xsecurelock/saver_pellexsaver"
+mkdir -p "$(dirname "$module")"
+cp "$PELLEX_BIN_DIR/xsecurelock/saver_pellexsaver" "$module"
+chmod 755 "$USER_DIR/libexec" "$(dirname "$module")" "$module"
 
-(cd "$USER_HOME" && as_user XSECURELOCK_SAVER="$USER_BIN/saver_pellexsaver" xsecurelock >"$WORK/xsecurelock.out" 2>&1) &
+(cd "$USER_HOME" && as_user XSECURELOCK_SAVER="$module" xsecurelock >"$WORK/xsecurelock.out" 2>&1) &
 STARTED_PIDS+=($!)
-wait_until 10 user_saver_running || fail "the saver module did not start: $(cat "$WORK/xsecurelock.out" "$starts"; ls -la "$USER_BIN")"
+wait_until 10 user_saver_running || fail "the saver module did not start: $(cat "$WORK/xsecurelock.out")"
+first_pids=$(user_saver_pids)
 keyboard_grabbed || fail "the screen is not locked"
 sleep 20
 user_saver_running || fail "the saver module ended: $(cat "$WORK/xsecurelock.out")"
 animation_on_screen "locked, after 20 s"
-[ "$(wc -l <"$starts")" = 1 ] || fail "the module started $(wc -l <"$starts") times"
+[ "$(user_saver_pids)" = "$first_pids" ] || fail "the module was started again: $first_pids, then $(user_saver_pids)"
 pass "locked: after 20 s the animation is still on the screen, started once"
 
 locker=$(marked_pids xsecurelock)

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # `cmake --install` at any prefix lays out both programs, the settings
 # dialog's library (which the installed program opens), the settings entry,
-# the hack link and descriptions the screen-saver daemons look for, the
+# the hack link, xsecurelock's module and descriptions the screen-saver daemons look for, the
 # manual pages, icon and AppStream entry; the programs carry no run path and
 # the hack link reaches the program wherever the tree is put.
 set -euo pipefail
@@ -42,7 +42,15 @@ HOME="$work" XDG_CONFIG_HOME="$work/config" XDG_RUNTIME_DIR="$work/run" QT_QPA_P
 # The link is relative: it still reaches the program after the whole tree moves.
 link="libexec/xscreensaver/pellexsaver"
 [ -L "$prefix/$link" ] || fail "$link is not a link"
+module="libexec/xsecurelock/saver_pellexsaver"
+[ -x "$prefix/$module" ] || fail "$module is not installed as a program"
 mv "$prefix" "$work/moved"
 [ "$(readlink -f "$work/moved/$link")" = "$(readlink -f "$work/moved/bin/pellexsaver")" ] ||
     fail "$link does not reach bin/pellexsaver once the tree has moved"
+# xsecurelock's module runs the moved program with -root (here without a
+# display, which the program then names).
+status=0
+env -u DISPLAY "$work/moved/$module" >/dev/null 2>"$work/module.err" || status=$?
+[ "$status" = 1 ] && grep -q "cannot open display" "$work/module.err" ||
+    fail "the xsecurelock module did not run the program: status $status, $(cat "$work/module.err")"
 echo "ok: programs, the dialog's library, entries, hack link, manual pages, icon and metainfo in place"

@@ -1,9 +1,11 @@
 #!/usr/bin/env bash
-# Builds the Debian package from the build folder and checks it as a user and
-# Debian's tools would: its fields and layout, lintian, the files it carries
-# under their own validators, and the simulator run from the unpacked tree.
+# Builds the Debian package from debian/ as a distribution would
+# (dpkg-buildpackage -us -uc -b on a copy of the source tree) and checks it as
+# a user and Debian's tools would: its fields and layout, lintian without
+# errors or warnings, the files it carries under their own validators, and
+# the programs run from the unpacked tree.
 set -euo pipefail
-: "${PELLEX_BIN_DIR:?PELLEX_BIN_DIR must name the build directory}"
+: "${PELLEX_SOURCE_DIR:?PELLEX_SOURCE_DIR must name the source directory}"
 : "${PELLEX_VERSION:?PELLEX_VERSION must give the project version}"
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
@@ -12,10 +14,30 @@ failures=0
 fail() { echo "FAIL: $*" >&2; failures=$((failures + 1)); }
 
 # --- the package itself ------------------------------------------------------
-cpack --config "$PELLEX_BIN_DIR/CPackConfig.cmake" -G DEB -B "$work/out" >"$work/cpack.log" 2>&1 ||
-    { cat "$work/cpack.log" >&2; echo "FAIL: cpack" >&2; exit 1; }
-deb="$work/out/pellexsaver_${PELLEX_VERSION}_$(dpkg --print-architecture).deb"
-[ -f "$deb" ] || { ls "$work/out" >&2; echo "FAIL: no $(basename "$deb")" >&2; exit 1; }
+# The checkout's files as they stand (committed or not), without build trees.
+mkdir "$work/src"
+if git -C "$PELLEX_SOURCE_DIR" rev-parse --git-dir >/dev/null 2>&1; then
+    (cd "$PELLEX_SOURCE_DIR" && git ls-files -z --cached --others --exclude-standard |
+        tar --null --ignore-failed-read -T - -cf - 2>/dev/null) | tar -xf - -C "$work/src"
+else
+    (cd "$PELLEX_SOURCE_DIR" && tar --exclude=./build --exclude='./build-*' -cf - .) | tar -xf - -C "$work/src"
+fi
+# Nothing in debian/ may ask for what the build tools of setup.sh lack.
+build_list=$(sed -n '/^build_packages=(/,/^)/p' "$PELLEX_SOURCE_DIR/scripts/setup.sh")
+for dependency in $(sed -n '/^Build-Depends:/,/^[A-Z]/p' "$work/src/debian/control" |
+                    sed 's/^Build-Depends://; /^[A-Z]/d' | tr ',' '\n' | sed 's/(.*//; s/ //g' | grep .); do
+    [ "$dependency" = debhelper-compat ] && dependency=debhelper
+    grep -qw -- "$dependency" <<<"$build_list" || fail "Build-Depends has $dependency, which setup.sh build does not install"
+done
+if command -v ccache >/dev/null; then
+    export CMAKE_CXX_COMPILER_LAUNCHER=ccache CMAKE_C_COMPILER_LAUNCHER=ccache CCACHE_BASEDIR="$work" CCACHE_NOHASHDIR=1
+fi
+(cd "$work/src" && DEB_BUILD_OPTIONS="parallel=$(nproc)" dpkg-buildpackage -us -uc -b) >"$work/build.log" 2>&1 ||
+    { tail -n 40 "$work/build.log" >&2; echo "FAIL: dpkg-buildpackage" >&2; exit 1; }
+grep -q "^pellexsaver: tests skipped in the package build" "$work/build.log" ||
+    fail "dh_auto_test did not say why it skips the tests"
+deb="$work/pellexsaver_${PELLEX_VERSION}_$(dpkg --print-architecture).deb"
+[ -f "$deb" ] || { ls "$work" >&2; echo "FAIL: no $(basename "$deb")" >&2; exit 1; }
 
 field() { dpkg-deb -f "$deb" "$1"; }
 [ "$(field Package)" = pellexsaver ] || fail "Package is '$(field Package)'"
@@ -32,11 +54,13 @@ done
 # --- what it installs ----------------------------------------------------------
 # Exactly these files, so that nothing strays in from elsewhere in the build.
 dpkg-deb -c "$deb" | awk '{ print $1, $6, $7, $8 }' >"$work/contents"
-cat >"$work/expected" <<'LIST'
+multiarch=$(dpkg-architecture -qDEB_HOST_MULTIARCH)
+cat >"$work/expected" <<LIST
 -rwxr-xr-x ./usr/bin/pellexsaver
 -rwxr-xr-x ./usr/bin/pellexsaver-sim
--rw-r--r-- ./usr/lib/pellexsaver/libpellexsaver-dialog.so
+-rw-r--r-- ./usr/lib/$multiarch/pellexsaver/libpellexsaver-dialog.so
 lrwxrwxrwx ./usr/libexec/xscreensaver/pellexsaver -> ../../bin/pellexsaver
+-rwxr-xr-x ./usr/libexec/xsecurelock/saver_pellexsaver
 -rw-r--r-- ./usr/share/applications/io.github.pellexsaver.PellexSaver.desktop
 -rw-r--r-- ./usr/share/applications/screensavers/pellexsaver.desktop
 -rw-r--r-- ./usr/share/doc/pellexsaver/changelog.gz
@@ -56,9 +80,9 @@ odd_folders=$(awk '$1 ~ /^d/ && $1 != "drwxr-xr-x" { print $1, $2 }' "$work/cont
 [ -z "$odd_folders" ] || fail "folders not 0755: $odd_folders"
 
 # --- Debian's checker ----------------------------------------------------------
-# Errors fail the package; warnings are printed for whoever reads the log.
-lintian --fail-on error "$deb" >"$work/lintian.log" 2>&1 || fail "lintian: $(grep '^E:' "$work/lintian.log" || cat "$work/lintian.log")"
-grep '^W:' "$work/lintian.log" >&2 || true
+# Errors and warnings both fail the package.
+lintian --fail-on error,warning "$deb" >"$work/lintian.log" 2>&1 ||
+    fail "lintian: $(grep -E '^[EW]:' "$work/lintian.log" || cat "$work/lintian.log")"
 
 # --- the unpacked tree ---------------------------------------------------------
 root="$work/root"
@@ -102,6 +126,8 @@ for option in $(grep -oE -- '--[a-z][a-z-]*' <<<"$sim_help" | sort -u); do
         fail "pellexsaver-sim.6 does not describe $option"
 done
 newest=$(zcat "$usr/share/doc/pellexsaver/changelog.gz" | sed -n 1p)
+"$usr/libexec/xsecurelock/saver_pellexsaver" </dev/null >/dev/null 2>"$work/module.err" && fail "the module ran without a display"
+grep -q "cannot open display" "$work/module.err" || fail "the xsecurelock module did not reach the program: $(cat "$work/module.err")"
 [[ "$newest" == "pellexsaver ($PELLEX_VERSION) "* ]] || fail "the changelog's newest entry is not $PELLEX_VERSION: $newest"
 
 # Desktop entries: valid, and each starts what it claims to.
@@ -119,7 +145,7 @@ done
 xml="$usr/share/xscreensaver/config/pellexsaver.xml"
 xmllint --noout "$xml" || fail "pellexsaver.xml is not well formed"
 [ "$(xmllint --xpath 'string(/screensaver/@name)' "$xml")" = pellexsaver ] || fail "the hack's name is not pellexsaver"
-[ "$(xmllint --xpath 'string(/screensaver/command/@arg)' "$xml")" = -root ] || fail "the hack is not run with -root"
+[ "$(xmllint --xpath 'string(/screensaver/command/@arg)' "$xml")" = --root ] || fail "the hack is not run with --root"
 xmllint --noout "$usr/share/icons/hicolor/scalable/apps/pellexsaver.svg" || fail "the icon is not well formed"
 
 # AppStream: the file alone, then the tree, which also finds its desktop entry.

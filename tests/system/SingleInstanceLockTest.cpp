@@ -67,6 +67,20 @@ TEST_F(SingleInstanceLockTest, CacheFolderOfTheUserIsMadePrivateAndHoldsTheLock)
     }
 }
 
+TEST_F(SingleInstanceLockTest, EachRoleHasALockOfItsOwn)
+{
+    SingleInstanceLock saver(SingleInstanceLock::kSaverRole);
+    SingleInstanceLock dialog(SingleInstanceLock::kSettingsRole);
+    EXPECT_EQ(saver.Result(), SingleInstanceLock::State::Held) << saver.Problem();
+    EXPECT_EQ(dialog.Result(), SingleInstanceLock::State::Held) << dialog.Problem();
+    EXPECT_NE(SingleInstanceLock::LockFilePath(SingleInstanceLock::kSaverRole),
+              SingleInstanceLock::LockFilePath(SingleInstanceLock::kSettingsRole));
+    for (const std::string_view role : {SingleInstanceLock::kSaverRole, SingleInstanceLock::kSettingsRole}) {
+        SingleInstanceLock second(role);
+        EXPECT_EQ(second.Result(), SingleInstanceLock::State::HeldByAnother) << role;
+    }
+}
+
 TEST_F(SingleInstanceLockTest, FolderThatIsNotTheUsersOwnIsNotUsed)
 {
     // A link to a folder: making "it" private would change the link's target.
