@@ -91,7 +91,9 @@ pass "SIGUSR1 keeps the run going and animating"
 # afresh at the new size instead of staying in the old corner.
 xdotool windowsize "$TOPLEVEL" 640 480
 target_size() { xwininfo -id "$TARGET" | awk '/Width:/ { w = $2 } /Height:/ { h = $2 } END { print w "x" h }'; }
-wait_until 5 test "$(target_size)" = 640x480 || fail "the target is $(target_size) after the resize"
+# The size is asked again on every poll: the window manager may resize late.
+target_is() { [ "$(target_size)" = "$1" ]; }
+wait_until 5 target_is 640x480 || fail "the target is $(target_size) after the resize"
 sleep 2
 shot "$TARGET" "$WORK/grown.ppm"
 right=$(colored "$WORK/grown.ppm" 400 0 240 480)

@@ -26,9 +26,9 @@ if ! bash "$source_dir/scripts/web.sh" >"$log" 2>&1; then
 fi
 
 case $which in
-  engine) exec node --test-reporter=spec "$source_dir/tests/web/engine_matches_sim.mjs" \
+  engine) exec node "$source_dir/tests/web/engine_matches_sim.mjs" \
             "$bin_dir/pellexsaver-sim" "$source_dir/build-web/tests/pellexsaver-trace.wasm" ;;
-  page) exec node --test-reporter=spec "$source_dir/tests/web/page.mjs" \
+  page) exec node "$source_dir/tests/web/page.mjs" \
           "$source_dir/build-web/web" "$bin_dir/pellexsaver-sim" ;;
   *) echo "usage: run.sh engine|page" >&2; exit 2 ;;
 esac
