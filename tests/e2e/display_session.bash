@@ -8,9 +8,10 @@ set -euo pipefail
 WORK=$(mktemp -d)
 declare -a STARTED_PIDS=()
 
+# Newest first: clients end before the display they draw on.
 cleanup() {
-    local pid
-    for pid in "${STARTED_PIDS[@]}"; do kill "$pid" 2>/dev/null || true; done
+    local i pid
+    for ((i = ${#STARTED_PIDS[@]} - 1; i >= 0; i--)); do kill "${STARTED_PIDS[i]}" 2>/dev/null || true; done
     for pid in "${STARTED_PIDS[@]}"; do wait "$pid" 2>/dev/null || true; done
     rm -rf "$WORK"
 }
