@@ -21,6 +21,7 @@
 #include "rules/RuleTable.h"
 #include "settings/StoreBackend.h"
 #include "settings/Conversions.h"
+#include "settings/DialogBoxes.h"
 #include "settings/MemoryStore.h"
 #include "settings/SettingsStore.h"
 #include "settings/TickBound.h"
@@ -32,11 +33,7 @@ namespace {
 // The layout is drawn in twips, 1/1440 inch.
 constexpr double kTwipsPerInch = 1440.0;
 
-const QString kNotANumberInRange = QStringLiteral("which is not a number from -32768 to 32767");
-
-std::optional<int> BoxValue(const QString& text) { return TextToInt16(text.toStdString()); }
-
-QString Quoted(const QString& text) { return u'"' + text + u'"'; }
+std::optional<int> BoxValue(const QString& text) { return NumberBoxValue(text.toStdString()); }
 
 // A value typed or stored by the user, quoted as every message quotes one.
 QString QuotedValue(const QString& text) { return QString::fromStdString(QuotedForMessage(text.toStdString())); }
@@ -256,9 +253,8 @@ void SettingsDialog::BuildControls()
 
 void SettingsDialog::Load()
 {
-    FillWithNumbers({widthBox, speedBox, diameterBox}, 100);
-    FillWithNumbers({numberBox}, 20);
-    FillWithNumbers({redStepBox, greenStepBox, blueStepBox}, 20);
+    const auto boxes = NumericBoxes();
+    for (std::size_t i = 0; i < boxes.size(); ++i) FillWithNumbers({boxes[i].box}, kNumberBoxes[i].listLast);
     for (const Rule& rule : Rules()) {
         ruleBox->addItem(QString::fromLatin1(rule.name.data(), static_cast<qsizetype>(rule.name.size())));
     }
@@ -280,7 +276,7 @@ void SettingsDialog::Load()
         const auto value = BoxValue(text);
         if (!value) {
             loadProblems_ << QStringLiteral("The stored setting %1 holds %2, %3; the dialog shows its initial choice.")
-                                 .arg(QString::fromLatin1(key), QuotedValue(text), kNotANumberInRange);
+                                 .arg(QString::fromLatin1(key), QuotedValue(text), QString::fromUtf8(kNotANumberInRange));
         }
         return value;
     };
@@ -308,15 +304,17 @@ void SettingsDialog::ReportLoadProblems()
 
 std::array<SettingsDialog::NumericBox, SettingsDialog::BoxRows> SettingsDialog::NumericBoxes() const
 {
-    return {{
-        {widthBox, "LineWidth", widthLabel->text(), 1, kMaxStoredLineWidth},
-        {speedBox, "Speed", speedLabel->text(), 1, kMaxStoredSpeed},
-        {diameterBox, "Diameter", diameterLabel->text(), 1, static_cast<int>(kMaxStoredDiameter)},
-        {numberBox, "Number", numberLabel->text(), 1, kMaxStoredNumber},
-        {redStepBox, "RStep", stepFrame->title() + QStringLiteral(" (red)"), 0, 5000},
-        {greenStepBox, "GStep", stepFrame->title() + QStringLiteral(" (green)"), 0, 5000},
-        {blueStepBox, "BStep", stepFrame->title() + QStringLiteral(" (blue)"), 0, 5000},
-    }};
+    // In the order of the shared table, whose captions are the labels' texts.
+    const std::array<QComboBox*, BoxRows> boxes{widthBox,   speedBox,     diameterBox, numberBox,
+                                                redStepBox, greenStepBox, blueStepBox};
+    static_assert(kNumberBoxes.size() == BoxRows);
+    std::array<NumericBox, BoxRows> r;
+    for (std::size_t i = 0; i < boxes.size(); ++i) {
+        const NumberBox& b = kNumberBoxes[i];
+        r[i] = {boxes[i], b.key.data(), QString::fromUtf8(b.caption.data(), static_cast<qsizetype>(b.caption.size())),
+                b.lowest, b.highest};
+    }
+    return r;
 }
 
 void SettingsDialog::OnOkClicked()
@@ -342,8 +340,7 @@ bool SettingsDialog::AllBoxesAreNumbers()
     QComboBox* first = nullptr;
     for (const NumericBox& b : NumericBoxes()) {
         if (BoxValue(b.box->currentText())) continue;
-        complaints << QStringLiteral("The box %1 holds %2, %3.").arg(Quoted(b.name), QuotedValue(b.box->currentText()),
-                                                                     kNotANumberInRange);
+        complaints << QString::fromStdString(NotANumberComplaint(b.name.toStdString(), b.box->currentText().toStdString()));
         if (!first) first = b.box;
     }
     if (!first) return true;
