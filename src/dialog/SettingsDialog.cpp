@@ -204,8 +204,10 @@ void SettingsDialog::BuildControls()
             [&](auto member) -> QWidget* {
                 using Widget = std::remove_pointer_t<std::remove_reference_t<decltype(this->*member)>>;
                 Widget* made = nullptr;
+                // Every check box shows the greyed state a stored 2 asks for.
                 if constexpr (std::is_same_v<Widget, QComboBox>) made = MakeBox(parent, name);
-                else if constexpr (std::is_same_v<Widget, QCheckBox>) made = MakeWidget<GreyableCheckBox>(parent, name, caption);
+                else if constexpr (std::is_same_v<Widget, QCheckBox>)
+                    made = MakeWidget<GreyableCheckBox>(parent, name, caption);
                 else made = MakeWidget<Widget>(parent, name, caption);
                 this->*member = made;
                 return made;
