@@ -36,34 +36,8 @@ if [ "$cases" = all ] && [ ! -x "$peer" ]; then
     "${as_root[@]}" apt-get install -y --no-install-recommends xscreensaver-data-extra >/dev/null
 fi
 
-work=$(mktemp -d)
-pids=()
-cleanup() {
-    local pid
-    for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
-    for pid in "${pids[@]}"; do wait "$pid" 2>/dev/null || true; done
-    rm -rf "$work"
-}
-trap cleanup EXIT
-
-# start_display: a fresh Xvfb; sets DISPLAY and XVFB_PID.
-start_display() {
-    local fd
-    rm -f "$work/display"
-    exec {fd}>"$work/display"
-    Xvfb -displayfd "$fd" -screen 0 1920x1080x24 -nolisten tcp -noreset >"$work/xvfb.log" 2>&1 &
-    XVFB_PID=$!
-    pids+=("$XVFB_PID")
-    exec {fd}>&-
-    wait_until 20 test -s "$work/display" || { echo "saver_cpu: Xvfb did not start" >&2; exit 1; }
-    export DISPLAY=":$(head -n 1 "$work/display")"
-    wait_until 10 xdpyinfo || { echo "saver_cpu: $DISPLAY does not answer" >&2; exit 1; }
-}
-
-stop_display() {
-    kill "$XVFB_PID" 2>/dev/null || true
-    wait "$XVFB_PID" 2>/dev/null || true
-}
+source "$root/tests/e2e/display_session.bash"
+work=$WORK
 
 # measure PID: CPU use of PID and of the X server over the measured seconds,
 # after the warm-up; sets PROGRAM_PCT and SERVER_PCT.
@@ -95,18 +69,18 @@ run_saver() {
         mkdir -p "$XDG_CONFIG_HOME/PellexSaver"
         { echo "[Setting]"; printf '%s\n' Init=Initialized "$@"; } >"$XDG_CONFIG_HOME/PellexSaver/PellexSaver.ini"
     fi
-    start_display
+    start_xvfb 1920x1080
     if ((embedded)); then
         PELLEXSAVER_STATS="$work/stats-$name" "$saver" -root &
     else
         PELLEXSAVER_STATS="$work/stats-$name" QT_QPA_PLATFORM=xcb "$saver" /s &
     fi
     pid=$!
-    pids+=("$pid")
+    STARTED_PIDS+=("$pid")
     measure "$pid"
     if ((embedded)); then kill -TERM "$pid"; else xdotool key space; fi
     wait "$pid" || true
-    stop_display
+    stop_xvfb
     local ticks frames secs
     read -r ticks frames secs <"$work/stats-$name"
     printf '%-28s %7s%% %7s%% %9s %9s\n' "$name" "$PROGRAM_PCT" "$SERVER_PCT" \
@@ -116,14 +90,14 @@ run_saver() {
 
 run_peer() {
     local pid
-    start_display
+    start_xvfb 1920x1080
     "$peer" -root &
     pid=$!
-    pids+=("$pid")
+    STARTED_PIDS+=("$pid")
     measure "$pid"
     kill "$pid"
     wait "$pid" 2>/dev/null || true
-    stop_display
+    stop_xvfb
     printf '%-28s %7s%% %7s%% %9s %9s\n' "attraction -root (peer)" "$PROGRAM_PCT" "$SERVER_PCT" - -
 }
 

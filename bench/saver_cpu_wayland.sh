@@ -20,41 +20,12 @@ rounds=${3:-1}
 saver="$build/pellexsaver"
 [ -x "$saver" ] || { echo "saver_cpu_wayland: no $saver; build first" >&2; exit 1; }
 
-work=$(mktemp -d)
+source "$root/tests/e2e/display_session.bash"
+work=$WORK
 chmod 755 "$work"
-pids=()
-cleanup() {
-    local pid
-    for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
-    for pid in "${pids[@]}"; do wait "$pid" 2>/dev/null || true; done
-    rm -rf "$work"
-}
-trap cleanup EXIT
 
-as_sway_user=()
-[ "$(id -u)" -eq 0 ] && as_sway_user=(setpriv --reuid=65534 --regid=65534 --clear-groups)
-
-# start_sway: a fresh headless sway; sets WAYLAND_DISPLAY and SWAY_PID.
-start_sway() {
-    local runtime="$work/sway-runtime"
-    rm -rf "$runtime" "$work/ready"
-    mkdir -m 700 "$runtime"
-    [ ${#as_sway_user[@]} -eq 0 ] || chown 65534:65534 "$runtime"
-    printf '%s\n' "output HEADLESS-1 resolution 1920x1080" "xwayland disable" "exec touch $work/ready" >"$work/sway.config"
-    chmod 644 "$work/sway.config"
-    chmod 777 "$work"
-    env -u DISPLAY -u WAYLAND_DISPLAY XDG_RUNTIME_DIR="$runtime" WLR_BACKENDS=headless WLR_LIBINPUT_NO_DEVICES=1 \
-        WLR_RENDERER=pixman "${as_sway_user[@]}" sway -c "$work/sway.config" >"$work/sway.log" 2>&1 &
-    SWAY_PID=$!
-    pids+=("$SWAY_PID")
-    wait_until 20 test -e "$work/ready" || { echo "saver_cpu_wayland: sway did not start" >&2; exit 1; }
-    export WAYLAND_DISPLAY="$runtime/$(cd "$runtime" && ls wayland-* | grep -v lock | head -n 1)"
-}
-
-stop_sway() {
-    kill "$SWAY_PID" 2>/dev/null || true
-    wait "$SWAY_PID" 2>/dev/null || true
-}
+# start_sway: a fresh headless sway with one 1920x1080 output.
+start_sway() { start_headless_sway "output HEADLESS-1 resolution 1920x1080" "xwayland disable"; }
 
 # run_saver NAME KEY=VALUE...: the saver on a fresh compositor and a fresh
 # store holding these settings (none: the first-run defaults).
@@ -71,7 +42,7 @@ run_saver() {
     start_sway
     PELLEXSAVER_STATS="$work/stats-$name" PELLEXSAVER_BACKEND=wayland "$saver" /s &
     pid=$!
-    pids+=("$pid")
+    STARTED_PIDS+=("$pid")
     sleep 1
     p0=$(cpu_seconds "$pid") c0=$(cpu_seconds "$SWAY_PID") t0=$(now)
     sleep "$seconds"

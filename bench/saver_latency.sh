@@ -23,16 +23,9 @@ rounds=${2:-5}
 saver="$build/pellexsaver"
 [ -x "$saver" ] || { echo "saver_latency: no $saver; build first" >&2; exit 1; }
 
-work=$(mktemp -d)
+source "$root/tests/e2e/display_session.bash"
+work=$WORK
 chmod 755 "$work"
-pids=()
-cleanup() {
-    local pid
-    for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
-    for pid in "${pids[@]}"; do wait "$pid" 2>/dev/null || true; done
-    rm -rf "$work"
-}
-trap cleanup EXIT
 
 cc -O2 -o "$work/first_frame_x11" "$root/bench/first_frame_x11.c" -lxcb
 ms_now() { date +%s%N | awk '{ printf "%.3f", $1 / 1e6 }'; }
@@ -54,21 +47,13 @@ store() {
 
 # root_round NAME KEY=VALUE...: appends to $work/root-first-NAME and $work/root-end-NAME.
 root_round() {
-    local name=$1 fd line pid t0 t1
+    local name=$1 line pid t0 t1
     shift
     store "root-$name" "$@"
-    rm -f "$work/display"
-    exec {fd}>"$work/display"
-    Xvfb -displayfd "$fd" -screen 0 1920x1080x24 -wr -nolisten tcp -noreset >"$work/xvfb.log" 2>&1 &
-    local xvfb=$!
-    pids+=("$xvfb")
-    exec {fd}>&-
-    wait_until 20 test -s "$work/display" || { echo "saver_latency: Xvfb did not start" >&2; exit 1; }
-    export DISPLAY=":$(head -n 1 "$work/display")"
-    wait_until 10 xdpyinfo || { echo "saver_latency: $DISPLAY does not answer" >&2; exit 1; }
+    XVFB_EXTRA_ARGS=-wr start_xvfb 1920x1080
     line=$("$work/first_frame_x11" "$saver" -root)
     pid=${line#* }
-    pids+=("$pid")
+    STARTED_PIDS+=("$pid")
     echo "${line% *}" >>"$work/root-first-$name"
     sleep 1
     t0=$(ms_now)
@@ -77,31 +62,16 @@ root_round() {
     t1=$(ms_now)
     wait "$pid" 2>/dev/null || true
     awk -v a="$t0" -v b="$t1" 'BEGIN { printf "%.1f\n", b - a }' >>"$work/root-end-$name"
-    kill "$xvfb"
-    wait "$xvfb" 2>/dev/null || true
+    stop_xvfb
     unset DISPLAY
 }
 
-as_sway_user=()
-[ "$(id -u)" -eq 0 ] && as_sway_user=(setpriv --reuid=65534 --regid=65534 --clear-groups)
-
 # wayland_round NAME KEY=VALUE...: appends to $work/wl-first-NAME and $work/wl-end-NAME.
 wayland_round() {
-    local name=$1 runtime="$work/sway-runtime" pid t0 t1 started first
+    local name=$1 pid t0 t1 started first
     shift
     store "wl-$name" "$@"
-    rm -rf "$runtime" "$work/ready"
-    mkdir -m 700 "$runtime"
-    [ ${#as_sway_user[@]} -eq 0 ] || chown 65534:65534 "$runtime"
-    printf '%s\n' "output HEADLESS-1 resolution 1920x1080" "xwayland disable" "exec touch $work/ready" >"$work/sway.config"
-    chmod 644 "$work/sway.config"
-    chmod 777 "$work"
-    env -u DISPLAY -u WAYLAND_DISPLAY XDG_RUNTIME_DIR="$runtime" WLR_BACKENDS=headless WLR_LIBINPUT_NO_DEVICES=1 \
-        WLR_RENDERER=pixman "${as_sway_user[@]}" sway -c "$work/sway.config" >"$work/sway.log" 2>&1 &
-    local sway=$!
-    pids+=("$sway")
-    wait_until 20 test -e "$work/ready" || { echo "saver_latency: sway did not start" >&2; exit 1; }
-    export WAYLAND_DISPLAY="$runtime/$(cd "$runtime" && ls wayland-* | grep -v lock | head -n 1)"
+    start_headless_sway "output HEADLESS-1 resolution 1920x1080" "xwayland disable"
     export XDG_RUNTIME_DIR="$work/run-$name"
     mkdir -p -m 700 "$XDG_RUNTIME_DIR"
     # libwayland stamps each request with the wall clock's microseconds
@@ -109,7 +79,7 @@ wayland_round() {
     started=$(date +%s%6N)
     WAYLAND_DEBUG=client PELLEXSAVER_BACKEND=wayland "$saver" /s 2>"$work/wl-debug" &
     pid=$!
-    pids+=("$pid")
+    STARTED_PIDS+=("$pid")
     wait_until 10 grep -q 'wl_surface@[0-9]*\.attach(' "$work/wl-debug" || true
     sleep 1
     # The first picture: the first buffer attached (its commit follows at once).
@@ -128,8 +98,7 @@ wayland_round() {
     t1=$(ms_now)
     wait "$pid" 2>/dev/null || true
     awk -v a="$t0" -v b="$t1" 'BEGIN { printf "%.1f\n", b - a }' >>"$work/wl-end-$name"
-    kill "$sway"
-    wait "$sway" 2>/dev/null || true
+    stop_sway
     unset WAYLAND_DISPLAY
 }
 

@@ -18,23 +18,10 @@ rounds=${2:-7}
 saver="$build/pellexsaver"
 [ -x "$saver" ] || { echo "saver_latency_x11: no $saver; build first" >&2; exit 1; }
 
-work=$(mktemp -d)
-pids=()
-cleanup() {
-    local pid
-    for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
-    for pid in "${pids[@]}"; do wait "$pid" 2>/dev/null || true; done
-    rm -rf "$work"
-}
-trap cleanup EXIT
+source "$root/tests/e2e/display_session.bash"
+work=$WORK
 
-exec {fd}>"$work/display"
-Xvfb -displayfd "$fd" -screen 0 1920x1080x24 -wr -nolisten tcp -noreset >"$work/xvfb.log" 2>&1 &
-pids+=($!)
-exec {fd}>&-
-wait_until 20 test -s "$work/display" || { echo "saver_latency_x11: Xvfb did not start" >&2; exit 1; }
-export DISPLAY=":$(head -n 1 "$work/display")"
-wait_until 10 xdpyinfo || { echo "saver_latency_x11: $DISPLAY does not answer" >&2; exit 1; }
+XVFB_EXTRA_ARGS=-wr start_xvfb 1920x1080
 export HOME="$work/home" XDG_RUNTIME_DIR="$work/run"
 mkdir -p "$HOME" "$XDG_RUNTIME_DIR"
 chmod 700 "$XDG_RUNTIME_DIR"

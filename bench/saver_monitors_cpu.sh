@@ -21,29 +21,14 @@ rounds=${3:-1}
 saver="$build/pellexsaver"
 [ -x "$saver" ] || { echo "saver_monitors_cpu: no $saver; build first" >&2; exit 1; }
 
-work=$(mktemp -d)
-pids=()
-cleanup() {
-    local pid
-    for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
-    for pid in "${pids[@]}"; do wait "$pid" 2>/dev/null || true; done
-    rm -rf "$work"
-}
-trap cleanup EXIT
+source "$root/tests/e2e/display_session.bash"
+work=$WORK
 
 # start_display WIDTHxHEIGHT MONITORS: a fresh Xvfb split into MONITORS
 # monitors side by side; sets DISPLAY and XVFB_PID.
 start_display() {
-    local size=$1 monitors=$2 fd i w h
-    rm -f "$work/display"
-    exec {fd}>"$work/display"
-    Xvfb -displayfd "$fd" -screen 0 "${size}x24" -nolisten tcp -noreset >"$work/xvfb.log" 2>&1 &
-    XVFB_PID=$!
-    pids+=("$XVFB_PID")
-    exec {fd}>&-
-    wait_until 20 test -s "$work/display" || { echo "saver_monitors_cpu: Xvfb did not start" >&2; exit 1; }
-    export DISPLAY=":$(head -n 1 "$work/display")"
-    wait_until 10 xdpyinfo || { echo "saver_monitors_cpu: $DISPLAY does not answer" >&2; exit 1; }
+    local size=$1 monitors=$2 i w h
+    start_xvfb "$size"
     w=$((${size%x*} / monitors)) h=${size#*x}
     if ((monitors > 1)); then
         xrandr --setmonitor M0 "$w/508x$h/286+0+0" screen >/dev/null
@@ -67,15 +52,14 @@ run_case() {
     start_display "$size" "$monitors"
     PELLEXSAVER_STATS="$work/stats" QT_QPA_PLATFORM=xcb "$saver" /s &
     pid=$!
-    pids+=("$pid")
+    STARTED_PIDS+=("$pid")
     sleep 1
     p0=$(cpu_seconds "$pid") x0=$(cpu_seconds "$XVFB_PID") t0=$(now)
     sleep "$seconds"
     p1=$(cpu_seconds "$pid") x1=$(cpu_seconds "$XVFB_PID") t1=$(now)
     xdotool key space
     wait "$pid" || true
-    kill "$XVFB_PID" 2>/dev/null || true
-    wait "$XVFB_PID" 2>/dev/null || true
+    stop_xvfb
     awk -v name="$name" -v a="$p0" -v b="$p1" -v c="$x0" -v d="$x1" -v s="$t0" -v e="$t1" \
         'BEGIN { p = 100 * (b - a) / (e - s); x = 100 * (d - c) / (e - s);
                  printf "%-34s %7.2f%% %7.2f%% %7.2f%%  ", name, p, x, p + x }'

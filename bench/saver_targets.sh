@@ -45,36 +45,12 @@ if [ ! -x "$peer" ]; then
     "${as_root[@]}" apt-get install -y --no-install-recommends xscreensaver-data-extra >/dev/null
 fi
 
-work=$(mktemp -d)
-pids=()
-cleanup() {
-    local pid
-    for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
-    for pid in "${pids[@]}"; do wait "$pid" 2>/dev/null || true; done
-    rm -rf "$work"
-}
-trap cleanup EXIT
+source "$root/tests/e2e/display_session.bash"
+work=$WORK
 
 floor="$work/floor_client" qt_floor="$work/qt_floor_client"
 cc -O2 -o "$floor" "$root/bench/floor_client.c" -lxcb -lxcb-shm
 g++ -O2 -fPIC -o "$qt_floor" "$root/bench/qt_floor_client.cpp" $(pkg-config --cflags --libs Qt6Gui xcb xcb-shm)
-
-start_display() {
-    local fd
-    rm -f "$work/display"
-    exec {fd}>"$work/display"
-    Xvfb -displayfd "$fd" -screen 0 1920x1080x24 -nolisten tcp -noreset >"$work/xvfb.log" 2>&1 &
-    XVFB_PID=$!
-    pids+=("$XVFB_PID")
-    exec {fd}>&-
-    wait_until 20 test -s "$work/display" || { echo "saver_targets: Xvfb did not start" >&2; exit 1; }
-    export DISPLAY=":$(head -n 1 "$work/display")"
-    wait_until 10 xdpyinfo || { echo "saver_targets: $DISPLAY does not answer" >&2; exit 1; }
-}
-stop_display() {
-    kill "$XVFB_PID" 2>/dev/null || true
-    wait "$XVFB_PID" 2>/dev/null || true
-}
 
 # measure PID: sets PROGRAM_PCT, SERVER_PCT and HWM_KB (PID's VmHWM at the end).
 measure() {
@@ -100,15 +76,15 @@ run_saver() {
         mkdir -p "$XDG_CONFIG_HOME/PellexSaver"
         { echo "[Setting]"; printf '%s\n' Init=Initialized "$@"; } >"$XDG_CONFIG_HOME/PellexSaver/PellexSaver.ini"
     fi
-    start_display
+    start_xvfb 1920x1080
     PELLEXSAVER_STATS="$work/stats" QT_QPA_PLATFORM=xcb "$saver" "${saver_args[@]}" &
     pid=$!
-    pids+=("$pid")
+    STARTED_PIDS+=("$pid")
     measure "$pid"
     # -root leaves input to the daemon: a signal ends it.
     if [ "$mode" = root ]; then kill -TERM "$pid"; else xdotool key space; fi
     wait "$pid" || true
-    stop_display
+    stop_xvfb
     read -r ticks frames secs <"$work/stats"
     TICKS_PER_S=$(awk -v t="$ticks" -v s="$secs" 'BEGIN { printf "%.2f", t / s }')
 }
@@ -117,14 +93,14 @@ run_saver() {
 run_program() {
     local pid
     shift
-    start_display
+    start_xvfb 1920x1080
     "$@" &
     pid=$!
-    pids+=("$pid")
+    STARTED_PIDS+=("$pid")
     measure "$pid"
     kill "$pid"
     wait "$pid" 2>/dev/null || true
-    stop_display
+    stop_xvfb
     TICKS_PER_S=-
 }
 

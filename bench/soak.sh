@@ -38,15 +38,8 @@ status=0
 echo "== headless: $state_ticks state ticks and $raster_ticks raster ticks per case"
 "$soak" --state-ticks "$state_ticks" --raster-ticks "$raster_ticks" --random-cases "$random_cases" || status=1
 
-work=$(mktemp -d)
-pids=()
-cleanup() {
-    local pid
-    for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
-    for pid in "${pids[@]}"; do wait "$pid" 2>/dev/null || true; done
-    rm -rf "$work"
-}
-trap cleanup EXIT
+source "$root/tests/e2e/display_session.bash"
+work=$WORK
 
 rss_kib() { awk '/^VmRSS:/ { print $2 }' "/proc/$1/status" 2>/dev/null || echo 0; }
 
@@ -59,19 +52,11 @@ for rule in Standard Bound Gravitation Chase Fish Fish2 Billiards Bound2 Explosi
     printf '%s\n' "[Setting]" Init=Initialized "Rule=$rule" Speed=200 Number=20 Diameter=50 LineWidth=5 \
         RStep=11 GStep=13 BStep=17 OverDraw=0 DrawMode=1 ChangeMode=1 ChangeAngle=1 \
         >"$XDG_CONFIG_HOME/PellexSaver/PellexSaver.ini"
-    rm -f "$work/display"
-    exec {fd}>"$work/display"
-    Xvfb -displayfd "$fd" -screen 0 1920x1080x24 -nolisten tcp -noreset >"$work/xvfb.log" 2>&1 &
-    xvfb=$!
-    pids+=("$xvfb")
-    exec {fd}>&-
-    wait_until 20 test -s "$work/display" || { echo "soak: Xvfb did not start" >&2; exit 1; }
-    export DISPLAY=":$(head -n 1 "$work/display")"
-    wait_until 10 xdpyinfo || { echo "soak: $DISPLAY does not answer" >&2; exit 1; }
+    start_xvfb 1920x1080
 
     QT_QPA_PLATFORM=xcb "$saver" /s &
     pid=$!
-    pids+=("$pid")
+    STARTED_PIDS+=("$pid")
     sleep 2  # start-up and the first frames
     samples=()
     for ((t = 0; t < saver_seconds; t += sample_every)); do
@@ -84,8 +69,7 @@ for rule in Standard Bound Gravitation Chase Fish Fish2 Billiards Bound2 Explosi
     samples+=("$(rss_kib "$pid")")
     kill "$pid" 2>/dev/null || true
     wait "$pid" 2>/dev/null || true
-    kill "$xvfb" 2>/dev/null || true
-    wait "$xvfb" 2>/dev/null || true
+    stop_xvfb
     largest=$(printf '%s\n' "${samples[@]}" | sort -n | tail -n 1)
     printf '%-12s %8s %8s %8s %8s%s\n' "$rule" "${samples[0]}" "${samples[-1]}" "$largest" "${#samples[@]}" \
         "$( ((alive)) || echo ' ENDED EARLY')"

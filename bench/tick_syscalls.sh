@@ -20,25 +20,12 @@ for tool in strace perf Xvfb xdotool cc g++ pkg-config; do
     command -v "$tool" >/dev/null || { echo "tick_syscalls: $tool is missing" >&2; exit 1; }
 done
 
-work=$(mktemp -d)
-pids=()
-cleanup() {
-    local pid
-    for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
-    for pid in "${pids[@]}"; do wait "$pid" 2>/dev/null || true; done
-    rm -rf "$work"
-}
-trap cleanup EXIT
+source "$root/tests/e2e/display_session.bash"
+work=$WORK
 cc -O2 -o "$work/floor_client" "$root/bench/floor_client.c" -lxcb -lxcb-shm
 g++ -O2 -fPIC -o "$work/qt_floor_client" "$root/bench/qt_floor_client.cpp" $(pkg-config --cflags --libs Qt6Gui xcb xcb-shm)
 
-fd=
-exec {fd}>"$work/display"
-Xvfb -displayfd "$fd" -screen 0 1920x1080x24 -nolisten tcp -noreset >"$work/xvfb.log" 2>&1 &
-pids+=($!)
-exec {fd}>&-
-for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.1; done
-export DISPLAY=":$(head -n 1 "$work/display")"
+start_xvfb 1920x1080
 export HOME="$work/home" XDG_CONFIG_HOME="$work/config" XDG_RUNTIME_DIR="$work/run" QT_QPA_PLATFORM=xcb
 mkdir -p "$HOME" "$XDG_RUNTIME_DIR" && chmod 700 "$XDG_RUNTIME_DIR"
 if [ $# -gt 0 ]; then
@@ -62,7 +49,7 @@ count() {
 
 PELLEXSAVER_STATS="$work/stats" "$saver" /s &
 pid=$!
-pids+=("$pid")
+STARTED_PIDS+=("$pid")
 count saver "$pid"
 xdotool key space
 wait "$pid" || true
@@ -73,11 +60,11 @@ awk -v t="$stat_ticks" -v f="$stat_frames" -v s="$stat_seconds" \
 
 "$work/floor_client" &
 pid=$!
-pids+=("$pid")
+STARTED_PIDS+=("$pid")
 count floor_client "$pid"
 kill "$pid"
 
 "$work/qt_floor_client" &
 pid=$!
-pids+=("$pid")
+STARTED_PIDS+=("$pid")
 count qt_floor_client "$pid"

@@ -1,5 +1,5 @@
-# Sourced by the benchmark scripts: CPU time of a process, wall time, and a
-# bounded wait.
+# Sourced by the benchmark scripts: CPU time of a process and wall time.
+# Displays and bounded waits come from tests/e2e/display_session.bash.
 
 hz=$(getconf CLK_TCK)
 # CPU seconds a process has used so far: from the scheduler's nanosecond
@@ -15,12 +15,3 @@ cpu_seconds() {
 }
 now() { date +%s.%N; }
 
-# wait_until SECONDS COMMAND...: polls until COMMAND succeeds; false on timeout.
-wait_until() {
-    local deadline=$((SECONDS + $1))
-    shift
-    until "$@" >/dev/null 2>&1; do
-        ((SECONDS <= deadline)) || return 1
-        sleep 0.05
-    done
-}

@@ -12,6 +12,8 @@
 #include <QRadioButton>
 #include <QRect>
 #include <optional>
+#include <type_traits>
+#include <variant>
 #include <string>
 
 #include "dialog/JapaneseFont.h"
@@ -142,120 +144,103 @@ void SettingsDialog::BuildControls()
     menuBar = new QMenuBar(this);
     menuBar->setObjectName(QStringLiteral("menuBar"));
     menuBar->setNativeMenuBar(false);
-    mnuVersion = menuBar->addAction(QStringLiteral("Version"));
-    mnuVersion->setObjectName(QStringLiteral("mnuVersion"));
-    mnuPreview = menuBar->addAction(QStringLiteral("Preview"));
-    mnuPreview->setObjectName(QStringLiteral("mnuPreview"));
-    mnuPreview->setVisible(false);  // until the app says how to run the saver
+    versionAction = menuBar->addAction(QStringLiteral("Version"));
+    versionAction->setObjectName(QStringLiteral("mnuVersion"));
+    previewAction = menuBar->addAction(QStringLiteral("Preview"));
+    previewAction->setObjectName(QStringLiteral("mnuPreview"));
+    previewAction->setVisible(false);  // until the app says how to run the saver
     const QRect area = TwipRect(0, 0, 3555, 4170);
     menuBar->setGeometry(0, 0, area.width(), menuBar->sizeHint().height());
 
-    const auto place = [this](QWidget* w, int left, int top, int width, int height) {
-        w->setGeometry(FormTwipRect(left, top, width, height));
+    // The member a row fills; its type is the kind of control the row makes.
+    using Member = std::variant<QLabel* SettingsDialog::*, QComboBox* SettingsDialog::*,
+                                QGroupBox* SettingsDialog::*, QRadioButton* SettingsDialog::*,
+                                QCheckBox* SettingsDialog::*, QPushButton* SettingsDialog::*>;
+    struct ControlRow {
+        Member member;
+        const char* name;     // the object name: the tests' handle
+        const char* caption;  // UTF-8
+        double fontSize;      // 0: the dialog's font
+        bool bold;
+        QGroupBox* SettingsDialog::* parent;  // null: the form, below the menu bar
+        int left, top, width, height;         // twips, in the parent
     };
-    const auto placeIn = [this](QWidget* w, int left, int top, int width, int height) {
-        w->setGeometry(TwipRect(left, top, width, height));
-    };
-
-    lbl1 = MakeWidget<QLabel>(this, QStringLiteral("lbl1"), QStringLiteral("Width"));
-    lbl1->setFont(JapaneseGothicFont(12, true));
-    place(lbl1, 0, 120, 870, 255);
-    cboLineWidth = MakeBox(this, QStringLiteral("cboLineWidth"));
-    cboLineWidth->setEditText(QStringLiteral("3"));
-    place(cboLineWidth, 720, 120, 855, 300);
-
-    Label1 = MakeWidget<QLabel>(this, QStringLiteral("Label1"), QStringLiteral("Speed"));
-    Label1->setFont(JapaneseGothicFont(12, true));
-    place(Label1, 1680, 120, 735, 255);
-    cboSpeed = MakeBox(this, QStringLiteral("cboSpeed"));
-    cboSpeed->setEditText(QStringLiteral("1"));
-    place(cboSpeed, 2400, 120, 855, 300);
-
-    Label2 = MakeWidget<QLabel>(this, QStringLiteral("Label2"), QStringLiteral("Diameter"));
-    Label2->setFont(JapaneseGothicFont(9, true));
-    place(Label2, 0, 600, 870, 255);
-    cboDiameter = MakeBox(this, QStringLiteral("cboDiameter"));
-    place(cboDiameter, 840, 600, 855, 300);
-
-    Label3 = MakeWidget<QLabel>(this, QStringLiteral("Label3"), QStringLiteral("Number"));
-    Label3->setFont(JapaneseGothicFont(12, true));
-    place(Label3, 1800, 600, 975, 255);
-    cboNumber = MakeBox(this, QStringLiteral("cboNumber"));
-    place(cboNumber, 2760, 600, 735, 300);
-
-    Frame1 = MakeWidget<QGroupBox>(this, QStringLiteral("Frame1"), QStringLiteral("Line Color Change Step"));
-    place(Frame1, 120, 960, 3135, 1335);
-    const QFont optionFont = JapaneseGothicFont(8.25, true);
-    optAuto = MakeWidget<QRadioButton>(Frame1, QStringLiteral("optAuto"), QStringLiteral("Auto"));
-    optAuto->setFont(optionFont);
-    optAuto->setChecked(true);
-    placeIn(optAuto, 120, 360, 735, 255);
-    optAuto2 = MakeWidget<QRadioButton>(Frame1, QStringLiteral("optAuto2"), QStringLiteral("Auto2"));
-    optAuto2->setFont(optionFont);
-    placeIn(optAuto2, 840, 240, 855, 255);
-    optManual = MakeWidget<QRadioButton>(Frame1, QStringLiteral("optManual"), QStringLiteral("Manual"));
-    optManual->setFont(optionFont);
-    placeIn(optManual, 1320, 480, 975, 255);
-    optConst = MakeWidget<QRadioButton>(Frame1, QStringLiteral("optConst"), QStringLiteral("Const"));
-    optConst->setFont(optionFont);
-    placeIn(optConst, 2160, 240, 855, 255);
-
-    Frame2 = MakeWidget<QGroupBox>(Frame1, QStringLiteral("Frame2"), QStringLiteral("Manual Setting"));
-    placeIn(Frame2, 0, 600, 3135, 735);
-    const std::array<QColor, 3> stepColors{QColor(255, 0, 0), QColor(0, 255, 0), QColor(0, 0, 192)};
-    for (int i = 0; i < 3; ++i) {
+    using S = SettingsDialog;
+    // In creation order, which is also the stacking and the tab order.
+    static const ControlRow rows[] = {
+        {&S::widthLabel, "lbl1", "Width", 12, true, nullptr, 0, 120, 870, 255},
+        {&S::widthBox, "cboLineWidth", "", 0, false, nullptr, 720, 120, 855, 300},
+        {&S::speedLabel, "Label1", "Speed", 12, true, nullptr, 1680, 120, 735, 255},
+        {&S::speedBox, "cboSpeed", "", 0, false, nullptr, 2400, 120, 855, 300},
+        {&S::diameterLabel, "Label2", "Diameter", 9, true, nullptr, 0, 600, 870, 255},
+        {&S::diameterBox, "cboDiameter", "", 0, false, nullptr, 840, 600, 855, 300},
+        {&S::numberLabel, "Label3", "Number", 12, true, nullptr, 1800, 600, 975, 255},
+        {&S::numberBox, "cboNumber", "", 0, false, nullptr, 2760, 600, 735, 300},
+        {&S::colorStepFrame, "Frame1", "Line Color Change Step", 0, false, nullptr, 120, 960, 3135, 1335},
+        {&S::autoStepOption, "optAuto", "Auto", 8.25, true, &S::colorStepFrame, 120, 360, 735, 255},
+        {&S::auto2StepOption, "optAuto2", "Auto2", 8.25, true, &S::colorStepFrame, 840, 240, 855, 255},
+        {&S::manualStepOption, "optManual", "Manual", 8.25, true, &S::colorStepFrame, 1320, 480, 975, 255},
+        {&S::constStepOption, "optConst", "Const", 8.25, true, &S::colorStepFrame, 2160, 240, 855, 255},
+        {&S::stepFrame, "Frame2", "Manual Setting", 0, false, &S::colorStepFrame, 0, 600, 3135, 735},
         // The red box sits in the frame, the other two on the form, all in one row.
-        cboStep[i] = MakeBox(i == 0 ? static_cast<QWidget*>(Frame2) : this, QStringLiteral("cboStep%1").arg(i));
-        cboStep[i]->setEditText(QStringLiteral("3"));
-        cboStep[i]->setFont(JapaneseGothicFont(12, true));
-        SetBackground(cboStep[i], stepColors[i]);
+        {&S::redStepBox, "cboStep0", "", 12, true, &S::stepFrame, 120, 240, 975, 360},
+        {&S::greenStepBox, "cboStep1", "", 12, true, nullptr, 1200, 1800, 975, 360},
+        {&S::blueStepBox, "cboStep2", "", 12, true, nullptr, 2160, 1800, 975, 360},
+        {&S::overDrawCheck, "chkOverDraw", "OverDraw", 0, false, nullptr, 120, 2400, 1065, 330},
+        {&S::changeAngleCheck, "chkChangeAngle", "Change Angle", 0, false, nullptr, 1560, 2400, 1695, 255},
+        {&S::drawModeFrame, "frameDrawMode", "ドローモード", 0, false, nullptr, 120, 2880, 1935, 615},
+        {&S::normalDrawOption, "optNormalDraw", "通常", 0, false, &S::drawModeFrame, 120, 240, 960, 330},
+        {&S::xorDrawOption, "optAbnormalDraw", "Ｘｏｒ", 0, false, &S::drawModeFrame, 1080, 240, 750, 330},
+        {&S::ruleLabel, "Label4", "Rule", 12, true, nullptr, 2520, 2880, 615, 255},
+        {&S::ruleBox, "cboRule", "", 0, false, nullptr, 2160, 3120, 1335, 300},
+        {&S::okButton, "cmdOK", "OK", 9, true, nullptr, 120, 3720, 1095, 375},
+        {&S::cancelButton, "cmdCancel", "Cancel", 9, true, nullptr, 2160, 3720, 1095, 375},
+    };
+    for (const ControlRow& row : rows) {
+        QWidget* parent = row.parent ? static_cast<QWidget*>(this->*row.parent) : this;
+        const QString name = QString::fromLatin1(row.name);
+        const QString caption = QString::fromUtf8(row.caption);
+        QWidget* widget = std::visit(
+            [&](auto member) -> QWidget* {
+                using Widget = std::remove_pointer_t<std::remove_reference_t<decltype(this->*member)>>;
+                Widget* made = nullptr;
+                // Every check box shows the greyed state a stored 2 asks for.
+                if constexpr (std::is_same_v<Widget, QComboBox>) made = MakeBox(parent, name);
+                else if constexpr (std::is_same_v<Widget, QCheckBox>)
+                    made = MakeWidget<GreyableCheckBox>(parent, name, caption);
+                else made = MakeWidget<Widget>(parent, name, caption);
+                this->*member = made;
+                return made;
+            },
+            row.member);
+        if (row.fontSize > 0) widget->setFont(JapaneseGothicFont(row.fontSize, row.bold));
+        widget->setGeometry(row.parent ? TwipRect(row.left, row.top, row.width, row.height)
+                                       : FormTwipRect(row.left, row.top, row.width, row.height));
     }
-    placeIn(cboStep[0], 120, 240, 975, 360);
-    place(cboStep[1], 1200, 1800, 975, 360);
-    place(cboStep[2], 2160, 1800, 975, 360);
 
-    chkOverDraw = MakeWidget<GreyableCheckBox>(this, QStringLiteral("chkOverDraw"), QStringLiteral("OverDraw"));
-    chkOverDraw->setChecked(true);
-    place(chkOverDraw, 120, 2400, 1065, 330);
-    chkChangeAngle =
-        MakeWidget<GreyableCheckBox>(this, QStringLiteral("chkChangeAngle"), QStringLiteral("Change Angle"));
-    place(chkChangeAngle, 1560, 2400, 1695, 255);
+    // The initial choices, shown where the store holds no usable value.
+    autoStepOption->setChecked(true);
+    overDrawCheck->setChecked(true);
+    normalDrawOption->setChecked(true);
+    SetBackground(redStepBox, QColor(255, 0, 0));
+    SetBackground(greenStepBox, QColor(0, 255, 0));
+    SetBackground(blueStepBox, QColor(0, 0, 192));
+
     // This style draws a wider check mark than the layout allows for: give a
     // caption that would be cut off the room it needs, to the right, where
     // the row has space.
-    for (QCheckBox* box : {chkOverDraw, chkChangeAngle}) {
+    for (QCheckBox* box : {overDrawCheck, changeAngleCheck}) {
         box->resize(qMax(box->width(), box->sizeHint().width()), box->height());
     }
 
-    frameDrawMode = MakeWidget<QGroupBox>(this, QStringLiteral("frameDrawMode"), QStringLiteral("ドローモード"));
-    place(frameDrawMode, 120, 2880, 1935, 615);
-    optNormalDraw = MakeWidget<QRadioButton>(frameDrawMode, QStringLiteral("optNormalDraw"), QStringLiteral("通常"));
-    optNormalDraw->setChecked(true);
-    placeIn(optNormalDraw, 120, 240, 960, 330);
-    optAbnormalDraw = MakeWidget<QRadioButton>(frameDrawMode, QStringLiteral("optAbnormalDraw"), QStringLiteral("Ｘｏｒ"));
-    placeIn(optAbnormalDraw, 1080, 240, 750, 330);
-
-    Label4 = MakeWidget<QLabel>(this, QStringLiteral("Label4"), QStringLiteral("Rule"));
-    Label4->setFont(JapaneseGothicFont(12, true));
-    place(Label4, 2520, 2880, 615, 255);
-    cboRule = MakeBox(this, QStringLiteral("cboRule"));
-    place(cboRule, 2160, 3120, 1335, 300);
-
-    const QFont buttonFont = JapaneseGothicFont(9, true);
-    cmdOK = MakeWidget<QPushButton>(this, QStringLiteral("cmdOK"), QStringLiteral("OK"));
-    cmdOK->setFont(buttonFont);
-    place(cmdOK, 120, 3720, 1095, 375);
-    cmdCancel = MakeWidget<QPushButton>(this, QStringLiteral("cmdCancel"), QStringLiteral("Cancel"));
-    cmdCancel->setFont(buttonFont);
-    place(cmdCancel, 2160, 3720, 1095, 375);
     // Neither button answers Return: a Return in a box must not end the dialog.
-    cmdOK->setAutoDefault(false);
-    cmdCancel->setAutoDefault(false);
+    okButton->setAutoDefault(false);
+    cancelButton->setAutoDefault(false);
 
-    connect(cmdOK, &QPushButton::clicked, this, &SettingsDialog::OnOkClicked);
-    connect(cmdCancel, &QPushButton::clicked, this, &QDialog::reject);
-    connect(mnuVersion, &QAction::triggered, this, [this] { ShowVersionBox(this); });
-    connect(mnuPreview, &QAction::triggered, this, &SettingsDialog::OnPreviewClicked);
+    connect(okButton, &QPushButton::clicked, this, &SettingsDialog::OnOkClicked);
+    connect(cancelButton, &QPushButton::clicked, this, &QDialog::reject);
+    connect(versionAction, &QAction::triggered, this, [this] { ShowVersionBox(this); });
+    connect(previewAction, &QAction::triggered, this, &SettingsDialog::OnPreviewClicked);
 
     // Fixed size, no minimise or maximise button; a dialog window, which the
     // window manager keeps out of the task bar.
@@ -273,18 +258,18 @@ void SettingsDialog::Load()
     const auto boxes = NumericBoxes();
     for (std::size_t i = 0; i < boxes.size(); ++i) FillWithNumbers({boxes[i].box}, kNumberBoxes[i].listLast);
     for (const Rule& rule : Rules()) {
-        cboRule->addItem(QString::fromLatin1(rule.name.data(), static_cast<qsizetype>(rule.name.size())));
+        ruleBox->addItem(QString::fromLatin1(rule.name.data(), static_cast<qsizetype>(rule.name.size())));
     }
 
     const auto read = [this](const char* key) { return QString::fromStdString(store_.ReadSettingToEdit(key)); };
-    cboLineWidth->setEditText(read("LineWidth"));
-    cboDiameter->setEditText(read("Diameter"));
-    cboSpeed->setEditText(read("Speed"));
-    cboNumber->setEditText(read("Number"));
-    cboRule->setEditText(read("Rule"));
-    cboStep[0]->setEditText(read("RStep"));
-    cboStep[1]->setEditText(read("GStep"));
-    cboStep[2]->setEditText(read("BStep"));
+    widthBox->setEditText(read("LineWidth"));
+    diameterBox->setEditText(read("Diameter"));
+    speedBox->setEditText(read("Speed"));
+    numberBox->setEditText(read("Number"));
+    ruleBox->setEditText(read("Rule"));
+    redStepBox->setEditText(read("RStep"));
+    greenStepBox->setEditText(read("GStep"));
+    blueStepBox->setEditText(read("BStep"));
 
     // A key that does not convert leaves its control at its initial choice:
     // the dialog is where the user repairs the store, so it must open.
@@ -297,19 +282,19 @@ void SettingsDialog::Load()
         }
         return value;
     };
-    if (const auto overDraw = readNumber("OverDraw")) chkOverDraw->setCheckState(CheckStateOf(*overDraw, true));
+    if (const auto overDraw = readNumber("OverDraw")) overDrawCheck->setCheckState(CheckStateOf(*overDraw, true));
     if (const auto changeAngle = readNumber("ChangeAngle")) {
-        chkChangeAngle->setCheckState(CheckStateOf(*changeAngle, false));
+        changeAngleCheck->setCheckState(CheckStateOf(*changeAngle, false));
     }
     const auto drawMode = readNumber("DrawMode");
     const auto changeMode = readNumber("ChangeMode");
-    if (drawMode == Stored(DrawMode::OnBlack)) optNormalDraw->setChecked(true);
-    if (drawMode == Stored(DrawMode::OnWhite)) optAbnormalDraw->setChecked(true);
+    if (drawMode == Stored(DrawMode::OnBlack)) normalDrawOption->setChecked(true);
+    if (drawMode == Stored(DrawMode::OnWhite)) xorDrawOption->setChecked(true);
     switch (changeMode.value_or(Stored(ChangeMode::Auto))) {
-    case Stored(ChangeMode::Manual): optManual->setChecked(true); break;
-    case Stored(ChangeMode::Const): optConst->setChecked(true); break;
-    case Stored(ChangeMode::Auto2): optAuto2->setChecked(true); break;
-    default: optAuto->setChecked(true); break;
+    case Stored(ChangeMode::Manual): manualStepOption->setChecked(true); break;
+    case Stored(ChangeMode::Const): constStepOption->setChecked(true); break;
+    case Stored(ChangeMode::Auto2): auto2StepOption->setChecked(true); break;
+    default: autoStepOption->setChecked(true); break;
     }
 }
 
@@ -319,12 +304,13 @@ void SettingsDialog::ReportLoadProblems()
     ShowMessage(loadProblems_.join(u'\n') + QStringLiteral("\n\nPress OK to store the settings as shown."));
 }
 
-std::array<SettingsDialog::NumericBox, 7> SettingsDialog::NumericBoxes() const
+std::array<SettingsDialog::NumericBox, SettingsDialog::BoxRows> SettingsDialog::NumericBoxes() const
 {
     // In the order of the shared table, whose captions are the labels' texts.
-    const std::array<QComboBox*, 7> boxes{cboLineWidth, cboSpeed,   cboDiameter, cboNumber,
-                                          cboStep[0],   cboStep[1], cboStep[2]};
-    std::array<NumericBox, 7> r;
+    const std::array<QComboBox*, BoxRows> boxes{widthBox,   speedBox,     diameterBox, numberBox,
+                                                redStepBox, greenStepBox, blueStepBox};
+    static_assert(kNumberBoxes.size() == BoxRows);
+    std::array<NumericBox, BoxRows> r;
     for (std::size_t i = 0; i < boxes.size(); ++i) {
         const NumberBox& b = kNumberBoxes[i];
         r[i] = {boxes[i], b.key.data(), QString::fromUtf8(b.caption.data(), static_cast<qsizetype>(b.caption.size())),
@@ -386,11 +372,11 @@ void SettingsDialog::ClampBoxes()
 
 void SettingsDialog::WriteSettings(SettingsStore& target) const
 {
-    const DrawMode drawMode = optAbnormalDraw->isChecked() ? DrawMode::OnWhite : DrawMode::OnBlack;
+    const DrawMode drawMode = xorDrawOption->isChecked() ? DrawMode::OnWhite : DrawMode::OnBlack;
     ChangeMode changeMode = ChangeMode::Auto;
-    if (optManual->isChecked()) changeMode = ChangeMode::Manual;
-    else if (optConst->isChecked()) changeMode = ChangeMode::Const;
-    else if (optAuto2->isChecked()) changeMode = ChangeMode::Auto2;
+    if (manualStepOption->isChecked()) changeMode = ChangeMode::Manual;
+    else if (constStepOption->isChecked()) changeMode = ChangeMode::Const;
+    else if (auto2StepOption->isChecked()) changeMode = ChangeMode::Auto2;
 
     // One write for all twelve keys: a dialog killed or a disk filling up
     // in the middle of it leaves the store all old or all new.
@@ -398,31 +384,23 @@ void SettingsDialog::WriteSettings(SettingsStore& target) const
     const auto write = [&entries](const char* key, const QString& text) {
         entries.emplace_back(key, text.toStdString());
     };
+    // The store's key order, in which a file without the keys gets them.
     const auto boxes = NumericBoxes();
-    const auto writeBox = [&](const QComboBox* box) {
-        for (const NumericBox& b : boxes) {
-            if (b.box == box) write(b.key, ClampedText(b));
-        }
-    };
-    writeBox(cboLineWidth);
-    writeBox(cboDiameter);
-    writeBox(cboSpeed);
-    writeBox(cboNumber);
-    writeBox(cboStep[0]);
-    writeBox(cboStep[1]);
-    writeBox(cboStep[2]);
-    write("OverDraw", StoredCheckText(chkOverDraw));
-    write("ChangeAngle", StoredCheckText(chkChangeAngle));
+    for (const BoxRow row : {WidthRow, DiameterRow, SpeedRow, NumberRow, RedStepRow, GreenStepRow, BlueStepRow}) {
+        write(boxes[row].key, ClampedText(boxes[row]));
+    }
+    write("OverDraw", StoredCheckText(overDrawCheck));
+    write("ChangeAngle", StoredCheckText(changeAngleCheck));
     write("DrawMode", QString::number(Stored(drawMode)));
     write("ChangeMode", QString::number(Stored(changeMode)));
-    write("Rule", cboRule->currentText());  // any text: the saver runs "Standard" for a name it does not know
+    write("Rule", ruleBox->currentText());  // any text: the saver runs "Standard" for a name it does not know
     target.WriteEditedSettings(entries);
 }
 
 void SettingsDialog::SetPreviewRunner(PreviewRunner runner)
 {
     previewRunner_ = std::move(runner);
-    mnuPreview->setVisible(static_cast<bool>(previewRunner_));
+    previewAction->setVisible(static_cast<bool>(previewRunner_));
 }
 
 void SettingsDialog::OnPreviewClicked()

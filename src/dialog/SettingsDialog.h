@@ -75,7 +75,9 @@ private:
 
     QRect TwipRect(int left, int top, int width, int height) const;
     QRect FormTwipRect(int left, int top, int width, int height) const;
-    std::array<NumericBox, 7> NumericBoxes() const;
+    // The numeric boxes in the order the user reads them, for messages.
+    enum BoxRow { WidthRow, SpeedRow, DiameterRow, NumberRow, RedStepRow, GreenStepRow, BlueStepRow, BoxRows };
+    std::array<NumericBox, BoxRows> NumericBoxes() const;
 
     SettingsStore& store_;
     QStringList loadProblems_;
@@ -83,32 +85,34 @@ private:
     PreviewRunner previewRunner_;
 
     QMenuBar* menuBar = nullptr;
-    QAction* mnuVersion = nullptr;
-    QAction* mnuPreview = nullptr;
-    QLabel* lbl1 = nullptr;
-    QComboBox* cboLineWidth = nullptr;
-    QLabel* Label1 = nullptr;
-    QComboBox* cboSpeed = nullptr;
-    QLabel* Label2 = nullptr;
-    QComboBox* cboDiameter = nullptr;
-    QLabel* Label3 = nullptr;
-    QComboBox* cboNumber = nullptr;
-    QGroupBox* Frame1 = nullptr;
-    QRadioButton* optAuto = nullptr;
-    QRadioButton* optAuto2 = nullptr;
-    QRadioButton* optManual = nullptr;
-    QRadioButton* optConst = nullptr;
-    QGroupBox* Frame2 = nullptr;
-    std::array<QComboBox*, 3> cboStep{};
-    QCheckBox* chkOverDraw = nullptr;
-    QCheckBox* chkChangeAngle = nullptr;
-    QGroupBox* frameDrawMode = nullptr;
-    QRadioButton* optNormalDraw = nullptr;
-    QRadioButton* optAbnormalDraw = nullptr;
-    QLabel* Label4 = nullptr;
-    QComboBox* cboRule = nullptr;
-    QPushButton* cmdOK = nullptr;
-    QPushButton* cmdCancel = nullptr;
+    QAction* versionAction = nullptr;
+    QAction* previewAction = nullptr;
+    QLabel* widthLabel = nullptr;
+    QComboBox* widthBox = nullptr;
+    QLabel* speedLabel = nullptr;
+    QComboBox* speedBox = nullptr;
+    QLabel* diameterLabel = nullptr;
+    QComboBox* diameterBox = nullptr;
+    QLabel* numberLabel = nullptr;
+    QComboBox* numberBox = nullptr;
+    QGroupBox* colorStepFrame = nullptr;
+    QRadioButton* autoStepOption = nullptr;
+    QRadioButton* auto2StepOption = nullptr;
+    QRadioButton* manualStepOption = nullptr;
+    QRadioButton* constStepOption = nullptr;
+    QGroupBox* stepFrame = nullptr;
+    QComboBox* redStepBox = nullptr;
+    QComboBox* greenStepBox = nullptr;
+    QComboBox* blueStepBox = nullptr;
+    QCheckBox* overDrawCheck = nullptr;
+    QCheckBox* changeAngleCheck = nullptr;
+    QGroupBox* drawModeFrame = nullptr;
+    QRadioButton* normalDrawOption = nullptr;
+    QRadioButton* xorDrawOption = nullptr;
+    QLabel* ruleLabel = nullptr;
+    QComboBox* ruleBox = nullptr;
+    QPushButton* okButton = nullptr;
+    QPushButton* cancelButton = nullptr;
 };
 
 }  // namespace pellex

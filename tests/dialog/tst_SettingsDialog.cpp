@@ -111,6 +111,7 @@ private slots:
     void controlsSitAtTheirPlaces_data();
     void controlsSitAtTheirPlaces();
     void windowIsAFixedModalDialog();
+    void tabOrderFollowsTheLayout();
     void japaneseCaptionsHaveGlyphs();
 
     void loadOnEmptyStore();
@@ -250,6 +251,26 @@ void tst_SettingsDialog::windowIsAFixedModalDialog()
     QVERIFY(!preview->isVisible());
     dialog.SetPreviewRunner([](const Settings&) {});
     QVERIFY(preview->isVisible());
+}
+
+// Keyboard users meet the controls row by row, as the layout places them.
+void tst_SettingsDialog::tabOrderFollowsTheLayout()
+{
+    Fixture f;
+    f.Open();
+    const QStringList expected{"cboLineWidth",  "cboSpeed",       "cboDiameter",   "cboNumber",
+                               "optAuto",       "optAuto2",       "optManual",     "optConst",
+                               "cboStep0",      "cboStep1",       "cboStep2",      "chkOverDraw",
+                               "chkChangeAngle", "optNormalDraw", "optAbnormalDraw", "cboRule",
+                               "cmdOK",         "cmdCancel"};
+    QWidget* first = f.Find(expected.first());
+    QStringList chain;
+    QWidget* w = first;
+    do {
+        if (expected.contains(w->objectName()) && (w->focusPolicy() & Qt::TabFocus)) chain << w->objectName();
+        w = w->nextInFocusChain();
+    } while (w != first && chain.size() < 100);
+    QCOMPARE(chain, expected);
 }
 
 void tst_SettingsDialog::japaneseCaptionsHaveGlyphs()

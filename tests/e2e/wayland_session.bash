@@ -1,20 +1,9 @@
 # Sourced by the Wayland end-to-end tests: a headless sway with a runtime
-# directory of its own, on top of the private user of x11_session.bash. sway
-# will not run as root, so as root it runs as nobody; the programs under
-# test stay root and reach its sockets all the same, by absolute paths.
+# directory of its own (display_session.bash), on top of the private user of
+# x11_session.bash.
 
 source "$(dirname "${BASH_SOURCE[0]}")/x11_session.bash"
 unset QT_QPA_PLATFORM DISPLAY PELLEXSAVER_BACKEND
-
-SWAY_RUNTIME_DIR="$WORK/sway-runtime"
-mkdir -p "$SWAY_RUNTIME_DIR"
-chmod 700 "$SWAY_RUNTIME_DIR"
-as_sway_user=()
-if [ "$(id -u)" -eq 0 ]; then
-    as_sway_user=(setpriv --reuid=65534 --regid=65534 --clear-groups)
-    chmod 755 "$WORK"
-    chown 65534:65534 "$SWAY_RUNTIME_DIR"
-fi
 
 # start_sway [xwayland]: sway with one 1280x720 output, HEADLESS-1; with
 # `xwayland`, XWayland too and X_DISPLAY naming it. Sets WAYLAND_DISPLAY
@@ -22,25 +11,10 @@ fi
 start_sway() {
     local xwayland=disable
     [ "${1:-}" = xwayland ] && xwayland=enable
-    mkdir -p "$WORK/shared"
-    chmod 777 "$WORK/shared"
-    cat >"$WORK/sway.config" <<CONFIG
-output HEADLESS-1 resolution 1280x720 position 0 0
-output HEADLESS-2 resolution 640x480 position 1280 0
-output HEADLESS-3 resolution 800x600 position 1920 0
-xwayland $xwayland
-default_border none
-exec touch $WORK/shared/sway-ready
-CONFIG
-    chmod 644 "$WORK/sway.config"
-    env -u DISPLAY -u WAYLAND_DISPLAY XDG_RUNTIME_DIR="$SWAY_RUNTIME_DIR" WLR_BACKENDS=headless WLR_LIBINPUT_NO_DEVICES=1 WLR_RENDERER=pixman \
-        "${as_sway_user[@]}" sway -c "$WORK/sway.config" >"$WORK/sway.log" 2>&1 &
-    STARTED_PIDS+=($!)
-    SWAY_PID=$!
-    wait_until 20 test -e "$WORK/shared/sway-ready" || fail "sway did not start: $(tail -5 "$WORK/sway.log")"
-    SWAYSOCK=$(ls "$SWAY_RUNTIME_DIR"/sway-ipc.*.sock)
-    WAYLAND_DISPLAY="$SWAY_RUNTIME_DIR/$(cd "$SWAY_RUNTIME_DIR" && ls wayland-* | grep -v lock | head -n 1)"
-    export SWAYSOCK WAYLAND_DISPLAY
+    start_headless_sway "output HEADLESS-1 resolution 1280x720 position 0 0" \
+        "output HEADLESS-2 resolution 640x480 position 1280 0" \
+        "output HEADLESS-3 resolution 800x600 position 1920 0" \
+        "xwayland $xwayland" "default_border none"
     if [ "$xwayland" = enable ]; then
         swaymsg -q exec "echo \$DISPLAY >$WORK/shared/x-display"
         wait_until 10 test -s "$WORK/shared/x-display" || fail "sway names no X display"

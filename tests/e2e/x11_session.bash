@@ -2,39 +2,13 @@
 # a private home, and helpers to run and watch the saver. Every wait is
 # bounded; everything started here is stopped by the exit trap.
 
-set -euo pipefail
+source "$(dirname "${BASH_SOURCE[0]}")/display_session.bash"
 
 : "${PELLEX_BIN_DIR:?PELLEX_BIN_DIR must name the build directory}"
 SAVER="$PELLEX_BIN_DIR/pellexsaver"
 E2E_DIR=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 
-WORK=$(mktemp -d)
-declare -a STARTED_PIDS=()
-
-cleanup() {
-    local pid
-    for pid in "${STARTED_PIDS[@]}"; do kill "$pid" 2>/dev/null || true; done
-    for pid in "${STARTED_PIDS[@]}"; do wait "$pid" 2>/dev/null || true; done
-    rm -rf "$WORK"
-}
-trap cleanup EXIT
-
-fail() {
-    echo "FAIL: $*" >&2
-    exit 1
-}
-
 pass() { echo "ok: $*"; }
-
-# wait_until SECONDS COMMAND...: polls until COMMAND succeeds; false on timeout.
-wait_until() {
-    local deadline=$((SECONDS + $1))
-    shift
-    while ! "$@" >/dev/null 2>&1; do
-        if ((SECONDS > deadline)); then return 1; fi
-        sleep 0.05
-    done
-}
 
 # A private user: home, configuration and runtime directory.
 export HOME="$WORK/home" XDG_CONFIG_HOME="$WORK/config" XDG_RUNTIME_DIR="$WORK/runtime" XDG_CACHE_HOME="$WORK/cache"
@@ -43,40 +17,6 @@ chmod 700 "$XDG_RUNTIME_DIR"
 unset WAYLAND_DISPLAY PELLEXSAVER_STATS QT_SCALE_FACTOR QT_SCREEN_SCALE_FACTORS
 export QT_QPA_PLATFORM=xcb
 STORE="$XDG_CONFIG_HOME/PellexSaver/PellexSaver.ini"
-
-# start_x [WIDTHxHEIGHT [DEPTH]]: Xvfb on a free display (24 bits deep
-# unless told; XVFB_EXTRA_ARGS adds options), then openbox on it.
-start_x() {
-    local size=${1:-1024x768} depth=${2:-24} fd
-    SCREEN_W=${size%x*}
-    SCREEN_H=${size#*x}
-    exec {fd}>"$WORK/display"
-    # shellcheck disable=SC2086 # the extra options are words
-    Xvfb -displayfd "$fd" -screen 0 "${size}x${depth}" -nolisten tcp -noreset ${XVFB_EXTRA_ARGS:-} >"$WORK/xvfb.log" 2>&1 &
-    STARTED_PIDS+=($!)
-    XVFB_PID=$!
-    exec {fd}>&-
-    wait_until 20 test -s "$WORK/display" || fail "Xvfb did not start: $(cat "$WORK/xvfb.log")"
-    export DISPLAY=":$(head -n 1 "$WORK/display")"
-    wait_until 10 xdpyinfo || fail "display $DISPLAY does not answer"
-    # Windows mapped while openbox is still starting can stay unmapped, so
-    # wait for its start-up command, not only for its root property.
-    rm -f "$WORK/wm-ready"
-    openbox --sm-disable --startup "touch $WORK/wm-ready" >"$WORK/openbox.log" 2>&1 &
-    STARTED_PIDS+=($!)
-    OPENBOX_PID=$!
-    wait_until 20 test -e "$WORK/wm-ready" || fail "openbox did not start: $(cat "$WORK/openbox.log")"
-    wait_until 10 window_manager_running || fail "openbox did not start"
-}
-
-# stop_x: ends the display of start_x and its window manager, for a script
-# that needs another one.
-stop_x() {
-    kill "$OPENBOX_PID" "$XVFB_PID" 2>/dev/null || true
-    wait "$OPENBOX_PID" "$XVFB_PID" 2>/dev/null || true
-}
-
-window_manager_running() { xprop -root _NET_SUPPORTING_WM_CHECK | grep -q 'window id'; }
 
 # write_store KEY=VALUE...: the settings file with exactly these keys.
 write_store() {
