@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # What the saver costs on an X display, beside a comparable hack as the peer.
 #
-#   bench/saver_cpu.sh [BUILD_DIR] [SECONDS] [ROUNDS]
+#   bench/saver_cpu.sh [BUILD_DIR] [SECONDS] [ROUNDS] [CASES]
 #
 # Each case runs on its own Xvfb at 1920x1080, so the X server's CPU time is
 # that case's alone. Over SECONDS (default 10) after a one-second warm-up it
@@ -12,7 +12,9 @@
 # Number 20, Diameter 50, LineWidth 5 (4,000 outlines a tick); `attraction
 # -root` from xscreensaver-data-extra, installed here if missing. ROUNDS (default 1)
 # repeats all cases, one after the other: on a shared machine a single run
-# can be a third off either way.
+# can be a third off either way. CASES `heavy` runs instead the five rules
+# that count sweeps (Chase, Fish2, Billiards, Bound2, Explosion) at those
+# heaviest settings, erasing (OverDraw=0) and with trails.
 set -euo pipefail
 source "$(dirname "$0")/timing.bash"
 
@@ -20,11 +22,13 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 build=$(cd "${1:-$root/build}" && pwd)
 seconds=${2:-10}
 rounds=${3:-1}
+cases=${4:-all}
+case $cases in all | heavy) ;; *) echo "saver_cpu: CASES is all or heavy" >&2; exit 2 ;; esac
 saver="$build/pellexsaver"
 peer=/usr/libexec/xscreensaver/attraction
 [ -x "$saver" ] || { echo "saver_cpu: no $saver; build first" >&2; exit 1; }
 
-if [ ! -x "$peer" ]; then
+if [ "$cases" = all ] && [ ! -x "$peer" ]; then
     as_root=()
     [ "$(id -u)" -eq 0 ] || as_root=(sudo)
     export DEBIAN_FRONTEND=noninteractive
@@ -126,6 +130,15 @@ run_peer() {
 echo "1920x1080, ${seconds} s measured after 1 s of warm-up, CPU as a share of one core"
 printf '%-28s %8s %8s %9s %9s\n' case program "X server" ticks/s frames/s
 for ((round = 1; round <= rounds; round++)); do
+    if [ "$cases" = heavy ]; then
+        for rule in Chase Fish2 Billiards Bound2 Explosion; do
+            for overdraw in 0 1; do
+                run_saver "$rule heaviest OverDraw=$overdraw" Rule=$rule Speed=200 Number=20 Diameter=50 \
+                    LineWidth=5 RStep=11 GStep=13 BStep=17 OverDraw=$overdraw DrawMode=1 ChangeMode=1
+            done
+        done
+        continue
+    fi
     run_saver defaults
     run_saver "defaults, embedded (-root)" --embedded
     run_saver "Speed200 Number20 D50 LW5" Rule=Standard Speed=200 Number=20 Diameter=50 LineWidth=5 \

@@ -20,6 +20,7 @@ test_packages=(
   clang libclang-rt-14-dev
   file lintian desktop-file-utils appstream libxml2-utils man-db
   locales
+  emscripten nodejs chromium chromium-driver
 )
 
 case "${1:-test}" in

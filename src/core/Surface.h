@@ -17,6 +17,9 @@ public:
     virtual void DrawCircleOutline(float x, float y, float radius, Color color, const DrawStyle& style) = 0;
     // Fills the whole surface with the background colour.
     virtual void Clear(Color backColor) = 0;
+    // The tick's drawing is done: a surface that holds outlines back until
+    // then puts them into its pixels now, before anything shows them.
+    virtual void Flush() {}
 };
 
 }  // namespace pellex

@@ -19,6 +19,7 @@
 #include "rules/RuleTable.h"
 #include "settings/StoreBackend.h"
 #include "settings/Conversions.h"
+#include "settings/DialogBoxes.h"
 #include "settings/MemoryStore.h"
 #include "settings/SettingsStore.h"
 #include "settings/TickBound.h"
@@ -30,11 +31,7 @@ namespace {
 // The layout is drawn in twips, 1/1440 inch.
 constexpr double kTwipsPerInch = 1440.0;
 
-const QString kNotANumberInRange = QStringLiteral("which is not a number from -32768 to 32767");
-
-std::optional<int> BoxValue(const QString& text) { return TextToInt16(text.toStdString()); }
-
-QString Quoted(const QString& text) { return u'"' + text + u'"'; }
+std::optional<int> BoxValue(const QString& text) { return NumberBoxValue(text.toStdString()); }
 
 // A value typed or stored by the user, quoted as every message quotes one.
 QString QuotedValue(const QString& text) { return QString::fromStdString(QuotedForMessage(text.toStdString())); }
@@ -273,9 +270,8 @@ void SettingsDialog::BuildControls()
 
 void SettingsDialog::Load()
 {
-    FillWithNumbers({cboLineWidth, cboSpeed, cboDiameter}, 100);
-    FillWithNumbers({cboNumber}, 20);
-    FillWithNumbers({cboStep[0], cboStep[1], cboStep[2]}, 20);
+    const auto boxes = NumericBoxes();
+    for (std::size_t i = 0; i < boxes.size(); ++i) FillWithNumbers({boxes[i].box}, kNumberBoxes[i].listLast);
     for (const Rule& rule : Rules()) {
         cboRule->addItem(QString::fromLatin1(rule.name.data(), static_cast<qsizetype>(rule.name.size())));
     }
@@ -297,7 +293,7 @@ void SettingsDialog::Load()
         const auto value = BoxValue(text);
         if (!value) {
             loadProblems_ << QStringLiteral("The stored setting %1 holds %2, %3; the dialog shows its initial choice.")
-                                 .arg(QString::fromLatin1(key), QuotedValue(text), kNotANumberInRange);
+                                 .arg(QString::fromLatin1(key), QuotedValue(text), QString::fromUtf8(kNotANumberInRange));
         }
         return value;
     };
@@ -325,15 +321,16 @@ void SettingsDialog::ReportLoadProblems()
 
 std::array<SettingsDialog::NumericBox, 7> SettingsDialog::NumericBoxes() const
 {
-    return {{
-        {cboLineWidth, "LineWidth", lbl1->text(), 1, kMaxStoredLineWidth},
-        {cboSpeed, "Speed", Label1->text(), 1, kMaxStoredSpeed},
-        {cboDiameter, "Diameter", Label2->text(), 1, static_cast<int>(kMaxStoredDiameter)},
-        {cboNumber, "Number", Label3->text(), 1, kMaxStoredNumber},
-        {cboStep[0], "RStep", Frame2->title() + QStringLiteral(" (red)"), 0, 5000},
-        {cboStep[1], "GStep", Frame2->title() + QStringLiteral(" (green)"), 0, 5000},
-        {cboStep[2], "BStep", Frame2->title() + QStringLiteral(" (blue)"), 0, 5000},
-    }};
+    // In the order of the shared table, whose captions are the labels' texts.
+    const std::array<QComboBox*, 7> boxes{cboLineWidth, cboSpeed,   cboDiameter, cboNumber,
+                                          cboStep[0],   cboStep[1], cboStep[2]};
+    std::array<NumericBox, 7> r;
+    for (std::size_t i = 0; i < boxes.size(); ++i) {
+        const NumberBox& b = kNumberBoxes[i];
+        r[i] = {boxes[i], b.key.data(), QString::fromUtf8(b.caption.data(), static_cast<qsizetype>(b.caption.size())),
+                b.lowest, b.highest};
+    }
+    return r;
 }
 
 void SettingsDialog::OnOkClicked()
@@ -359,8 +356,7 @@ bool SettingsDialog::AllBoxesAreNumbers()
     QComboBox* first = nullptr;
     for (const NumericBox& b : NumericBoxes()) {
         if (BoxValue(b.box->currentText())) continue;
-        complaints << QStringLiteral("The box %1 holds %2, %3.").arg(Quoted(b.name), QuotedValue(b.box->currentText()),
-                                                                     kNotANumberInRange);
+        complaints << QString::fromStdString(NotANumberComplaint(b.name.toStdString(), b.box->currentText().toStdString()));
         if (!first) first = b.box;
     }
     if (!first) return true;

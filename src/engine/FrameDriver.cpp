@@ -1,5 +1,7 @@
 #include "engine/FrameDriver.h"
 
+#include "core/StepBudget.h"
+
 #include "rules/RuleTable.h"
 
 namespace pellex {
@@ -8,6 +10,8 @@ void FrameTick(SaverContext& c)
 {
     RuleNumbered(c.s.RuleNo).step(c);
     c.s.StepCount = 0;
+    // A cut tick is never shown: what it drew may wait for the next flush.
+    if (!StopRequested(c)) c.surface.Flush();
 }
 
 }  // namespace pellex

@@ -1,39 +1,47 @@
 #pragma once
 #include <cstdint>
 
-#include "render/RasterSurface.h"
 #include "render/DirtyTiles.h"
+#include "render/OutlineBatch.h"
+#include "render/RasterSurface.h"
 
 namespace pellex {
 
 // The surface the engine draws on in the saver: the raster surface, with each
-// outline's changed pixels noted at once, so that the window repaints the
-// tiles the outlines touched rather than their common bounding box. Given
-// `memory`, it draws there (see RasterSurface).
+// outline's changed pixels noted, so that the window repaints the tiles the
+// outlines touched rather than their common bounding box. Given `memory`, it
+// draws there (see RasterSurface).
+//
+// A tick's outlines reach the pixels when the tick ends (Flush), composed as
+// OutlineBatch composes them; the pixels are those of drawing each outline
+// at once. Where composing spares little (trails: every ring at a new place)
+// its bookkeeping would only add, so after such a tick outlines are drawn at
+// once, and composing is tried again every kTicksBetweenTries ticks.
 class PresentedSurface final : public Surface {
 public:
-    PresentedSurface(int width, int height, std::uint32_t* memory = nullptr)
-        : raster_(width, height, memory), tiles_(width, height)
-    {
-    }
+    static constexpr int kTicksBetweenTries = 64;
 
-    void DrawCircleOutline(float x, float y, float radius, Color color, const DrawStyle& style) override
-    {
-        raster_.DrawCircleOutline(x, y, radius, color, style);
-        tiles_.Mark(raster_.TakeDirtyRect());
-    }
-    void Clear(Color backColor) override
-    {
-        raster_.Clear(backColor);
-        tiles_.Mark(raster_.TakeDirtyRect());
-    }
+    PresentedSurface(int width, int height, std::uint32_t* memory = nullptr);
+
+    void DrawCircleOutline(float x, float y, float radius, Color color, const DrawStyle& style) override;
+    void Clear(Color backColor) override;
+    void Flush() override;
 
     const RasterSurface& Raster() const { return raster_; }
     DirtyTiles& Changes() { return tiles_; }
+    // Whether this tick's outlines are held back and composed.
+    bool Composing() const { return composing_; }
 
 private:
+    void DrawHeld();
+
     RasterSurface raster_;
     DirtyTiles tiles_;
+    OutlineBatch batch_;
+    bool composing_ = true;
+    int ticksUntilTry_ = 0;
+    long long outlinesThisTick_ = 0;
+    long long drawnThisTick_ = 0;
 };
 
 }  // namespace pellex

@@ -60,9 +60,19 @@ void RasterSurface::Clear(Color backColor)
     clearedWith_ = backColor;
 }
 
+RingPen RasterSurface::PenOf(Color color, const DrawStyle& style)
+{
+    return style.Rop == RasterOp::MergePenNot ? RingPen::MergeNot(ToPixel(color), style.PenWidth)
+                                              : RingPen::Copy(ToPixel(color), style.PenWidth);
+}
+
 void RasterSurface::DrawCircleOutline(float x, float y, float radius, Color color, const DrawStyle& style)
 {
-    const RingPen pen{ToPixel(color), style.PenWidth, style.Rop == RasterOp::MergePenNot};
+    DrawRing(x, y, radius, PenOf(color, style));
+}
+
+void RasterSurface::DrawRing(float x, float y, float radius, const RingPen& pen)
+{
     const PixelRect drawn = rings_.Draw(PixelFrame{pixels_, width_, height_}, x, y, radius, pen);
     dirty_.Unite(drawn);
     drawnSinceClear_.Unite(drawn);

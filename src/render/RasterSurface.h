@@ -30,6 +30,10 @@ public:
 
     void DrawCircleOutline(float x, float y, float radius, Color color, const DrawStyle& style) override;
     void Clear(Color backColor) override;
+    // The outline of DrawCircleOutline with any pen, composed ones included.
+    void DrawRing(float x, float y, float radius, const RingPen& pen);
+    // The pen DrawCircleOutline draws with.
+    static RingPen PenOf(Color color, const DrawStyle& style);
 
     int Width() const { return width_; }
     int Height() const { return height_; }

@@ -31,6 +31,7 @@ public:
         ops_.push_back({DrawOp::Kind::Clear});
         target_.Clear(backColor);
     }
+    void Flush() override { target_.Flush(); }
 
     const std::vector<DrawOp>& Ops() const { return ops_; }
     std::vector<DrawOp> TakeOps() { return std::exchange(ops_, {}); }

@@ -74,25 +74,24 @@ inline bool SpanOfRow(double left, double outer, double hole, int width, RowSpan
     return true;
 }
 
-inline void FillSpan(std::uint32_t* row, int from, int to, std::uint32_t pen, bool mergeNot)
+inline void FillSpan(std::uint32_t* row, int from, int to, const RingPen& pen)
 {
-    if (mergeNot) {
-        // OR and NOT work bit by bit, so the channel order does not matter.
-        for (int x = from; x <= to; ++x) row[x] = 0xFF000000u | (pen | ~row[x]);
+    if (pen.Opaque()) {
+        std::fill(row + from, row + to + 1, pen.flip);
     } else {
-        std::fill(row + from, row + to + 1, pen);
+        // The pen works bit by bit, so the channel order does not matter.
+        for (int x = from; x <= to; ++x) row[x] = (row[x] & pen.keep) ^ pen.flip;
     }
 }
 
 template <typename SpanFill>
-[[gnu::always_inline]] inline void FillRow(std::uint32_t* row, const RowSpan& s, std::uint32_t pen, bool mergeNot,
-                                           SpanFill fill)
+[[gnu::always_inline]] inline void FillRow(std::uint32_t* row, const RowSpan& s, const RingPen& pen, SpanFill fill)
 {
     if (s.holeFrom > s.holeTo) {
-        fill(row, s.from, s.to, pen, mergeNot);
+        fill(row, s.from, s.to, pen);
     } else {
-        if (s.from <= s.holeFrom - 1) fill(row, s.from, s.holeFrom - 1, pen, mergeNot);
-        if (s.holeTo + 1 <= s.to) fill(row, s.holeTo + 1, s.to, pen, mergeNot);
+        if (s.from <= s.holeFrom - 1) fill(row, s.from, s.holeFrom - 1, pen);
+        if (s.holeTo + 1 <= s.to) fill(row, s.holeTo + 1, s.to, pen);
     }
 }
 
@@ -118,7 +117,7 @@ PixelRect FillRowsPlain(const PixelFrame& f, const double* outer, const double* 
     for (int py = top; py <= bottom; ++py) {
         RowSpan s;
         if (!SpanOfRow(left, outer[py - top], hole[py - top], f.width, s)) continue;
-        FillRow(f.pixels + static_cast<std::size_t>(py) * f.width, s, pen.pixel, pen.mergeNot, FillSpan);
+        FillRow(f.pixels + static_cast<std::size_t>(py) * f.width, s, pen, FillSpan);
         Include(drawn, py, s);
     }
     return drawn;
@@ -180,38 +179,38 @@ bool HasAvx2()
     return _mm256_cvttpd_epi32(_mm256_ceil_pd(_mm256_min_pd(_mm256_max_pd(v, lo), hi)));
 }
 
-// Eight pixels combined with the merge-not pen, kept opaque.
-[[PELLEX_AVX2]] inline __m256i MergePenNot8(__m256i pen, __m256i pixel)
+// Eight or four pixels combined with a pen that depends on them.
+[[PELLEX_AVX2]] inline __m256i Combine8(__m256i keep, __m256i flip, __m256i pixel)
 {
-    const __m256i notPixel = _mm256_xor_si256(pixel, _mm256_set1_epi32(-1));
-    return _mm256_or_si256(_mm256_set1_epi32(static_cast<int>(0xFF000000u)), _mm256_or_si256(pen, notPixel));
+    return _mm256_xor_si256(_mm256_and_si256(pixel, keep), flip);
 }
 
-[[PELLEX_AVX2]] inline __m128i MergePenNot4(__m128i pen, __m128i pixel)
+[[PELLEX_AVX2]] inline __m128i Combine4(__m128i keep, __m128i flip, __m128i pixel)
 {
-    const __m128i notPixel = _mm_xor_si128(pixel, _mm_set1_epi32(-1));
-    return _mm_or_si128(_mm_set1_epi32(static_cast<int>(0xFF000000u)), _mm_or_si128(pen, notPixel));
+    return _mm_xor_si128(_mm_and_si128(pixel, keep), flip);
 }
 
 // A span in wide stores: one chunk at each end and the aligned chunks between
 // them. The chunks may overlap; those at the ends are computed from the pixels
-// as they were before the span and stored last, so the merge-not pen still
-// combines every pixel once. The short spans of a small ring take one or two
-// stores.
-[[PELLEX_AVX2]] inline void FillSpanAvx2(std::uint32_t* row, int from, int to, std::uint32_t pen, bool mergeNot)
+// as they were before the span and stored last, so a pen that depends on the
+// pixel still combines every pixel once. The short spans of a small ring take
+// one or two stores.
+template <bool kOpaque>
+[[PELLEX_AVX2]] inline void FillSpanAvx2(std::uint32_t* row, int from, int to, const RingPen& pen)
 {
     const int n = to - from + 1;
     if (n < 4) {
-        FillSpan(row, from, to, pen, mergeNot);
+        FillSpan(row, from, to, pen);
         return;
     }
     if (n < 8) {
-        const __m128i p = _mm_set1_epi32(static_cast<int>(pen));
+        const __m128i p = _mm_set1_epi32(static_cast<int>(pen.flip));
         auto* first = reinterpret_cast<__m128i*>(row + from);
         auto* last = reinterpret_cast<__m128i*>(row + to - 3);
-        if (mergeNot) {
-            const __m128i head = MergePenNot4(p, _mm_loadu_si128(first));
-            const __m128i tail = MergePenNot4(p, _mm_loadu_si128(last));
+        if (!kOpaque) {
+            const __m128i k = _mm_set1_epi32(static_cast<int>(pen.keep));
+            const __m128i head = Combine4(k, p, _mm_loadu_si128(first));
+            const __m128i tail = Combine4(k, p, _mm_loadu_si128(last));
             _mm_storeu_si128(first, head);
             _mm_storeu_si128(last, tail);
         } else {
@@ -220,16 +219,17 @@ bool HasAvx2()
         }
         return;
     }
-    const __m256i p = _mm256_set1_epi32(static_cast<int>(pen));
+    const __m256i p = _mm256_set1_epi32(static_cast<int>(pen.flip));
     auto* first = reinterpret_cast<__m256i*>(row + from);
     auto* last = reinterpret_cast<__m256i*>(row + to - 7);
     const auto firstAddress = reinterpret_cast<std::uintptr_t>(first);
     auto* chunk = reinterpret_cast<__m256i*>((firstAddress + 32) & ~std::uintptr_t{31});
     auto* end = reinterpret_cast<__m256i*>(row + to + 1);
-    if (mergeNot) {
-        const __m256i head = MergePenNot8(p, _mm256_loadu_si256(first));
-        const __m256i tail = MergePenNot8(p, _mm256_loadu_si256(last));
-        for (; chunk + 1 <= end; ++chunk) _mm256_store_si256(chunk, MergePenNot8(p, _mm256_load_si256(chunk)));
+    if (!kOpaque) {
+        const __m256i k = _mm256_set1_epi32(static_cast<int>(pen.keep));
+        const __m256i head = Combine8(k, p, _mm256_loadu_si256(first));
+        const __m256i tail = Combine8(k, p, _mm256_loadu_si256(last));
+        for (; chunk + 1 <= end; ++chunk) _mm256_store_si256(chunk, Combine8(k, p, _mm256_load_si256(chunk)));
         _mm256_storeu_si256(first, head);
         _mm256_storeu_si256(last, tail);
     } else {
@@ -244,7 +244,7 @@ bool HasAvx2()
 // row becomes two spans, either possibly empty: left of the hole and right of
 // it (a row without a hole is all left span), so that the fills need no
 // decisions beyond the spans' lengths.
-template <bool kMergeNot>
+template <bool kOpaque>
 [[gnu::target("avx2")]] PixelRect FillRowsAvx2(const PixelFrame& f, const double* outer, const double* hole, int top,
                                                int bottom, double left, const RingPen& pen)
 {
@@ -293,8 +293,8 @@ template <bool kMergeNot>
         lastRow = py + 31 - __builtin_clz(static_cast<unsigned>(drawnRows));
         std::uint32_t* row = f.pixels + static_cast<std::size_t>(py) * f.width;
         for (int i = 0; i < 4; ++i, row += f.width) {
-            if (leftFrom[i] <= leftTo[i]) FillSpanAvx2(row, leftFrom[i], leftTo[i], pen.pixel, kMergeNot);
-            if (rightFrom[i] <= rightTo[i]) FillSpanAvx2(row, rightFrom[i], rightTo[i], pen.pixel, kMergeNot);
+            if (leftFrom[i] <= leftTo[i]) FillSpanAvx2<kOpaque>(row, leftFrom[i], leftTo[i], pen);
+            if (rightFrom[i] <= rightTo[i]) FillSpanAvx2<kOpaque>(row, rightFrom[i], rightTo[i], pen);
         }
     }
     alignas(16) int lo[4], hi[4];
@@ -308,7 +308,7 @@ template <bool kMergeNot>
     for (; py <= bottom; ++py) {
         RowSpan s;
         if (!SpanOfRow(left, outer[py - top], hole[py - top], f.width, s)) continue;
-        FillRow(f.pixels + static_cast<std::size_t>(py) * f.width, s, pen.pixel, pen.mergeNot, FillSpanAvx2);
+        FillRow(f.pixels + static_cast<std::size_t>(py) * f.width, s, pen, FillSpanAvx2<kOpaque>);
         Include(drawn, py, s);
     }
     return drawn;
@@ -439,8 +439,8 @@ PixelRect RingRaster::Draw(const PixelFrame& frame, float x, float y, float radi
     PixelRect drawn;
 #ifdef PELLEX_HAS_AVX2_PATH
     if (wideRegisters_ && HasAvx2()) {
-        // One copy of the loop per raster operation keeps its test out of every span.
-        drawn = pen.mergeNot ? FillRowsAvx2<true>(frame, outerWidths, holeWidths, top, bottom, left, pen)
+        // One copy of the loop per kind of pen keeps its test out of every span.
+        drawn = pen.Opaque() ? FillRowsAvx2<true>(frame, outerWidths, holeWidths, top, bottom, left, pen)
                              : FillRowsAvx2<false>(frame, outerWidths, holeWidths, top, bottom, left, pen);
     } else
 #endif

@@ -13,11 +13,29 @@ struct PixelFrame {
     int height;
 };
 
-// How an outline combines with the pixels it covers.
+// How an outline combines with the pixels it covers: each pixel becomes
+// (pixel AND keep) XOR flip. Per bit that is one of "set 0, set 1, keep,
+// invert", so any run of outlines over the same pixels composes into one pen.
 struct RingPen {
-    std::uint32_t pixel;  // in the frame's layout
-    int width;            // below 1 draws one pixel wide
-    bool mergeNot;        // pixel becomes pen OR (NOT pixel), kept opaque; else the pen replaces it
+    std::uint32_t keep;
+    std::uint32_t flip;
+    int width;  // below 1 draws one pixel wide
+
+    // The pen replaces the pixel (`pixel` in the frame's layout).
+    static constexpr RingPen Copy(std::uint32_t pixel, int width) { return {0, pixel, width}; }
+    // The pixel becomes pen OR (NOT pixel), kept opaque: where the pen has a
+    // colour bit the result has it, elsewhere the bit is inverted.
+    static constexpr RingPen MergeNot(std::uint32_t pixel, int width)
+    {
+        return {~pixel & 0x00FFFFFFu, 0xFFFFFFFFu, width};
+    }
+    // This pen, then `later` over the same pixels.
+    constexpr RingPen Then(const RingPen& later) const
+    {
+        return {keep & later.keep, (flip & later.keep) ^ later.flip, later.width};
+    }
+    // Whether the result does not depend on the pixel underneath.
+    constexpr bool Opaque() const { return keep == 0; }
 };
 
 // Draws circle outlines into a pixel frame.

@@ -5,6 +5,12 @@
 #include <cmath>
 #include <limits>
 
+#if defined(__EMSCRIPTEN__)
+#include <cerrno>
+#include <cstdlib>
+#include <type_traits>
+#endif
+
 namespace pellex {
 
 namespace {
@@ -102,6 +108,18 @@ std::optional<T> ParseAs(std::string_view text)
     bool negative = false;
     const std::string_view digits = Unsigned(*t, negative);
     T value{};
+#if defined(__EMSCRIPTEN__)
+    // The web build's C++ library has no from_chars for floating point; its C
+    // library's strtof also rounds correctly, and the locale there is always
+    // "C". Out of range it gives the huge value or the rounded tiny one.
+    static_assert(std::is_same_v<T, float>);
+    const std::string copy(digits);
+    char* stop = nullptr;
+    errno = 0;
+    value = std::strtof(copy.c_str(), &stop);
+    if (stop != copy.c_str() + copy.size()) return std::nullopt;
+    if (errno == ERANGE && Decompose(digits).intDigits > 0) return std::nullopt;
+#else
     const auto [end, ec] = std::from_chars(digits.data(), digits.data() + digits.size(), value,
                                            std::chars_format::general);
     if (end != digits.data() + digits.size()) return std::nullopt;
@@ -112,6 +130,7 @@ std::optional<T> ParseAs(std::string_view text)
     } else if (ec != std::errc{}) {
         return std::nullopt;
     }
+#endif
     return negative ? -value : value;
 }
 

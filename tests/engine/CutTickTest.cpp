@@ -1,12 +1,17 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
+#include <cstdint>
+#include <vector>
 #include <memory>
 #include <string>
 
 #include "engine/AnimationDriver.h"
 #include "engine/Mt19937Random.h"
 #include "render/NullSurface.h"
+#include "render/PresentedSurface.h"
+#include "render/RasterSurface.h"
 #include "render/RecordingSurface.h"
 #include "rules/RuleTable.h"
 #include "settings/MemoryStore.h"
@@ -89,6 +94,60 @@ TEST_P(CutTickTest, ARaisedFlagEndsTheTickWithinOneSweep)
         driver.RunStep();
         EXPECT_EQ(surface.outlines_, 0) << "a tick ran with the flag up";
     }
+}
+
+// Passes outlines on to the saver's surface and raises the flag at one of them.
+class FlagRaisingForwarder final : public Surface {
+public:
+    FlagRaisingForwarder(Surface& target, std::atomic<bool>& flag, int raiseAt)
+        : target_(target), flag_(flag), raiseAt_(raiseAt)
+    {
+    }
+    void DrawCircleOutline(float x, float y, float radius, Color color, const DrawStyle& style) override
+    {
+        target_.DrawCircleOutline(x, y, radius, color, style);
+        if (++outlines_ == raiseAt_) flag_.store(true, std::memory_order_relaxed);
+    }
+    void Clear(Color color) override { target_.Clear(color); }
+    void Flush() override { target_.Flush(); }
+
+private:
+    Surface& target_;
+    std::atomic<bool>& flag_;
+    int raiseAt_;
+    int outlines_ = 0;
+};
+
+// The saver's surface leaves a cut tick's outlines undrawn (it is not
+// shown); should the animation go on, the next tick draws them first, so the
+// frame is that of every outline in order.
+TEST_P(CutTickTest, ACutTickIsDrawnOnlyWithTheNextOne)
+{
+    const Settings settings = SettingsFor(GetParam().name, "20");
+    PresentedSurface saver(320, 240);
+    RecordingSurface recorded(saver);
+    std::atomic<bool> flag{false};
+    FlagRaisingForwarder surface(recorded, flag, 30);
+    AnimationDriver driver(surface, std::make_unique<Mt19937Random>(8), 0);
+    driver.CutTicksShortOn(flag);
+    driver.Start(settings, 320, 240);
+    saver.Changes().Take();
+    const std::vector<std::uint32_t> before(saver.Raster().Pixels(), saver.Raster().Pixels() + 320 * 240);
+    driver.RunStep();
+    EXPECT_TRUE(std::equal(before.begin(), before.end(), saver.Raster().Pixels()));
+    EXPECT_TRUE(saver.Changes().Take().empty());
+
+    flag.store(false);
+    driver.RunStep();
+    RasterSurface replay(320, 240);
+    for (const DrawOp& op : recorded.Ops()) {
+        if (op.kind == DrawOp::Kind::Clear) {
+            replay.Clear(driver.State().Style.BackColor);
+        } else {
+            replay.DrawCircleOutline(op.x, op.y, op.radius, op.color, driver.State().Style);
+        }
+    }
+    EXPECT_TRUE(std::equal(replay.Pixels(), replay.Pixels() + 320 * 240, saver.Raster().Pixels()));
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryRule, CutTickTest, ::testing::ValuesIn(Rules().begin(), Rules().end()),

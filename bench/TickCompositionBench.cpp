@@ -1,0 +1,251 @@
+// What a tick at the heaviest settings draws against what it shows, and what
+// it costs drawn outline by outline against composed at the end of the tick.
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <ctime>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/FrameDriver.h"
+#include "engine/Mt19937Random.h"
+#include "engine/Startup.h"
+#include "render/DirtyTiles.h"
+#include "render/PresentedSurface.h"
+#include "render/RasterSurface.h"
+#include "render/RingRaster.h"
+#include "settings/MemoryStore.h"
+#include "settings/SettingsStore.h"
+
+namespace pellex {
+namespace {
+
+constexpr int kWidth = 1920;
+constexpr int kHeight = 1080;
+constexpr int kTicksPerSecond = 64;
+
+// The saver's surface as it was: every outline into the pixels at once, its
+// tiles marked after each.
+class OutlineByOutline final : public Surface {
+public:
+    OutlineByOutline(int width, int height) : raster_(width, height), tiles_(width, height) {}
+    void DrawCircleOutline(float x, float y, float radius, Color color, const DrawStyle& style) override
+    {
+        raster_.DrawCircleOutline(x, y, radius, color, style);
+        tiles_.Mark(raster_.TakeDirtyRect());
+    }
+    void Clear(Color backColor) override
+    {
+        raster_.Clear(backColor);
+        tiles_.Mark(raster_.TakeDirtyRect());
+    }
+    const RasterSurface& Raster() const { return raster_; }
+    DirtyTiles& Changes() { return tiles_; }
+
+private:
+    RasterSurface raster_;
+    DirtyTiles tiles_;
+};
+
+Settings SettingsOf(const std::vector<std::pair<std::string, std::string>>& keys)
+{
+    MemoryStore backend;
+    if (!keys.empty()) backend.Set("Init", "Initialized");
+    for (const auto& [k, v] : keys) backend.Set(k, v);
+    SettingsStore store(backend);
+    return LoadSettings(store);
+}
+
+// Speed 200, Number 20, Diameter 50, LineWidth 5.
+Settings Heaviest(const char* rule, bool erasing, bool mergeNot)
+{
+    return SettingsOf({{"Rule", rule}, {"Speed", "200"}, {"Number", "20"}, {"Diameter", "50"}, {"LineWidth", "5"},
+                       {"OverDraw", erasing ? "0" : "1"}, {"DrawMode", mergeNot ? "2" : "1"}, {"ChangeMode", "1"}});
+}
+
+// One animation on a surface, ticked by hand.
+template <typename Target>
+struct Animation {
+    Animation(const Settings& settings, std::uint32_t seed) : surface(kWidth, kHeight), random(seed)
+    {
+        RunStartup(c, settings, kWidth, kHeight);
+        surface.Clear(s.Style.BackColor);
+    }
+    void Tick()
+    {
+        FrameTick(c);
+        surface.Changes().TakeInto(changed);
+    }
+    SaverState s;
+    Target surface;
+    Mt19937Random random;
+    SaverContext c{s, surface, random};
+    std::vector<PixelRect> changed;
+};
+
+double ThreadCpuSeconds()
+{
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) + 1e-9 * static_cast<double>(t.tv_nsec);
+}
+
+double Median(std::vector<double> v)
+{
+    std::sort(v.begin(), v.end());
+    return v[v.size() / 2];
+}
+
+// CPU of one second of animation (64 ticks, the tiles taken as a display
+// takes them), as per cent of a core: the same animation drawn outline by
+// outline and composed per tick, in alternating rounds.
+void TickCpu(benchmark::State& state, Settings settings)
+{
+    constexpr int kRounds = 5;
+    for (auto _ : state) {
+        Animation<OutlineByOutline> before(settings, 1);
+        Animation<PresentedSurface> after(settings, 1);
+        std::vector<double> oldCost, newCost;
+        for (int round = 0; round < kRounds; ++round) {
+            double t = ThreadCpuSeconds();
+            for (int k = 0; k < kTicksPerSecond; ++k) before.Tick();
+            oldCost.push_back(ThreadCpuSeconds() - t);
+            t = ThreadCpuSeconds();
+            for (int k = 0; k < kTicksPerSecond; ++k) after.Tick();
+            newCost.push_back(ThreadCpuSeconds() - t);
+        }
+        state.counters["old_core_pct"] = 100.0 * Median(oldCost);
+        state.counters["new_core_pct"] = 100.0 * Median(newCost);
+        if (!std::equal(before.surface.Raster().Pixels(), before.surface.Raster().Pixels() + kWidth * kHeight,
+                        after.surface.Raster().Pixels())) {
+            state.SkipWithError("the composed frame differs");
+        }
+    }
+}
+
+#define PELLEX_TICK_CPU(rule)                                                                          \
+    BENCHMARK_CAPTURE(TickCpu, rule##_erasing_copy, Heaviest(#rule, true, false))->Iterations(1);     \
+    BENCHMARK_CAPTURE(TickCpu, rule##_trails_copy, Heaviest(#rule, false, false))->Iterations(1);     \
+    BENCHMARK_CAPTURE(TickCpu, rule##_erasing_mergenot, Heaviest(#rule, true, true))->Iterations(1);  \
+    BENCHMARK_CAPTURE(TickCpu, rule##_trails_mergenot, Heaviest(#rule, false, true))->Iterations(1)
+
+PELLEX_TICK_CPU(Chase);
+PELLEX_TICK_CPU(Fish2);
+PELLEX_TICK_CPU(Billiards);
+PELLEX_TICK_CPU(Bound2);
+PELLEX_TICK_CPU(Explosion);
+// The first-run settings.
+BENCHMARK_CAPTURE(TickCpu, defaults, SettingsOf({}))->Iterations(1);
+
+// Counts per tick, from ticks 65..128: the ring pixels the outlines write,
+// the distinct pixels they reach, the pixels that differ between two shown
+// frames, and the outlines drawn outline by outline and after composing.
+class PixelCounter final : public Surface {
+public:
+    PixelCounter(int width, int height)
+        : raster_(width, height), stamps_(static_cast<std::size_t>(width) * height, 0), composed_(width, height)
+    {
+    }
+    void DrawCircleOutline(float x, float y, float radius, Color color, const DrawStyle& style) override
+    {
+        raster_.DrawCircleOutline(x, y, radius, color, style);
+        composed_.Add(x, y, radius, RasterSurface::PenOf(color, style));
+        if (composed_.Full()) CountComposed();
+        ++outlines_;
+        const std::uint32_t stamp = ++lastStamp_;
+        const PixelRect r = rings_.Draw(PixelFrame{stamps_.data(), raster_.Width(), raster_.Height()}, x, y, radius,
+                                        RingPen::Copy(stamp, style.PenWidth));
+        for (int py = r.top; py < r.bottom; ++py) {
+            const std::uint32_t* row = stamps_.data() + static_cast<std::size_t>(py) * raster_.Width();
+            written_ += std::count(row + r.left, row + r.right, stamp);
+        }
+    }
+    void Clear(Color backColor) override
+    {
+        composed_.Clear();
+        raster_.Clear(backColor);
+    }
+    void Flush() override { CountComposed(); }
+
+    // Counts of the tick just run, then a fresh start.
+    struct TickCounts {
+        double written, touched, differing, outlines, composedOutlines;
+    };
+    TickCounts TakeTick()
+    {
+        TickCounts t{static_cast<double>(written_), 0, 0, static_cast<double>(outlines_),
+                     static_cast<double>(composedOutlines_)};
+        const std::uint32_t* now = raster_.Pixels();
+        const std::size_t n = stamps_.size();
+        if (shown_.empty()) shown_.assign(now, now + n);
+        for (std::size_t i = 0; i < n; ++i) {
+            t.touched += stamps_[i] > tickStart_;
+            t.differing += now[i] != shown_[i];
+        }
+        std::copy(now, now + n, shown_.begin());
+        tickStart_ = lastStamp_;
+        written_ = outlines_ = composedOutlines_ = 0;
+        return t;
+    }
+
+private:
+    void CountComposed()
+    {
+        composed_.ForEachLive([this](const OutlineBatch::Outline&) { ++composedOutlines_; });
+        composed_.Clear();
+    }
+
+    RasterSurface raster_;
+    std::vector<std::uint32_t> stamps_;
+    std::vector<std::uint32_t> shown_;
+    RingRaster rings_;
+    OutlineBatch composed_;
+    std::uint32_t lastStamp_ = 0, tickStart_ = 0;
+    long long written_ = 0, outlines_ = 0, composedOutlines_ = 0;
+};
+
+void TickPixels(benchmark::State& state, Settings settings)
+{
+    constexpr int kSettle = 64, kCounted = 64;
+    for (auto _ : state) {
+        SaverState s;
+        PixelCounter surface(kWidth, kHeight);
+        Mt19937Random random(1);
+        SaverContext c{s, surface, random};
+        RunStartup(c, settings, kWidth, kHeight);
+        surface.Clear(s.Style.BackColor);
+        for (int k = 0; k < kSettle; ++k) FrameTick(c);
+        surface.TakeTick();
+        PixelCounter::TickCounts sum{};
+        for (int k = 0; k < kCounted; ++k) {
+            FrameTick(c);
+            const PixelCounter::TickCounts t = surface.TakeTick();
+            sum.written += t.written;
+            sum.touched += t.touched;
+            sum.differing += t.differing;
+            sum.outlines += t.outlines;
+            sum.composedOutlines += t.composedOutlines;
+        }
+        state.counters["written"] = sum.written / kCounted;
+        state.counters["touched"] = sum.touched / kCounted;
+        state.counters["differing"] = sum.differing / kCounted;
+        state.counters["outlines"] = sum.outlines / kCounted;
+        state.counters["composed"] = sum.composedOutlines / kCounted;
+    }
+}
+
+#define PELLEX_TICK_PIXELS(rule)                                                                          \
+    BENCHMARK_CAPTURE(TickPixels, rule##_erasing_copy, Heaviest(#rule, true, false))->Iterations(1);     \
+    BENCHMARK_CAPTURE(TickPixels, rule##_trails_copy, Heaviest(#rule, false, false))->Iterations(1);     \
+    BENCHMARK_CAPTURE(TickPixels, rule##_erasing_mergenot, Heaviest(#rule, true, true))->Iterations(1);  \
+    BENCHMARK_CAPTURE(TickPixels, rule##_trails_mergenot, Heaviest(#rule, false, true))->Iterations(1)
+
+PELLEX_TICK_PIXELS(Chase);
+PELLEX_TICK_PIXELS(Fish2);
+PELLEX_TICK_PIXELS(Billiards);
+PELLEX_TICK_PIXELS(Bound2);
+PELLEX_TICK_PIXELS(Explosion);
+
+}  // namespace
+}  // namespace pellex

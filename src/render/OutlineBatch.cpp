@@ -1,0 +1,137 @@
+#include "render/OutlineBatch.h"
+
+#include <algorithm>
+#include <bit>
+#include <cmath>
+
+namespace pellex {
+
+namespace {
+
+// Coarse enough that a ring of the dialog's sizes reaches a few cells, fine
+// enough that rings apart on the screen rarely share one.
+constexpr int kCellShift = 6;
+
+// Twice the most outlines held, rounded to a power of two: probes stay short.
+constexpr std::size_t kSlots = 2 * OutlineBatch::kMaxOutlines;
+
+std::uint32_t TagOf(float x, float y, float radius, int penWidth)
+{
+    std::uint64_t h = std::bit_cast<std::uint32_t>(x);
+    h = (h * 0x9E3779B97F4A7C15ull) ^ std::bit_cast<std::uint32_t>(y);
+    h = (h * 0xD6E8FEB86659FD93ull) ^ std::bit_cast<std::uint32_t>(radius);
+    h = (h * 0x9E3779B97F4A7C15ull) ^ static_cast<std::uint32_t>(penWidth);
+    h *= 0xD6E8FEB86659FD93ull;
+    return static_cast<std::uint32_t>(h >> 32);
+}
+
+bool SameGeometry(const OutlineBatch::Outline& o, float x, float y, float radius, int penWidth)
+{
+    // Equal bit patterns: the same numbers reach the ring raster.
+    return std::bit_cast<std::uint32_t>(o.x) == std::bit_cast<std::uint32_t>(x) &&
+           std::bit_cast<std::uint32_t>(o.y) == std::bit_cast<std::uint32_t>(y) &&
+           std::bit_cast<std::uint32_t>(o.radius) == std::bit_cast<std::uint32_t>(radius) && o.pen.width == penWidth;
+}
+
+// floor(v) clamped to [lo, hi], safe for any finite v.
+int ClampedFloor(double v, int lo, int hi)
+{
+    return static_cast<int>(std::clamp(std::floor(v), static_cast<double>(lo), static_cast<double>(hi)));
+}
+
+}  // namespace
+
+OutlineBatch::OutlineBatch(int width, int height)
+    : width_(std::max(width, 0)),
+      height_(std::max(height, 0)),
+      columns_(((width_ - 1) >> kCellShift) + 1),
+      rows_(((height_ - 1) >> kCellShift) + 1),
+      lastWriter_(static_cast<std::size_t>(std::max(columns_, 1)) * static_cast<std::size_t>(std::max(rows_, 1)), -1),
+      slotTag_(kSlots, 0),
+      slotOutline_(kSlots, 0)
+{
+    outlines_.reserve(kMaxOutlines);
+    usedSlots_.reserve(kMaxOutlines);
+}
+
+// The ring raster draws only pixels of the frame whose centres lie within
+// radius + pen/2 of the centre; a pixel more on every side covers any
+// rounding. False when the outline draws nothing.
+bool OutlineBatch::BoxOf(float x, float y, float radius, int penWidth, CellBox& box) const
+{
+    if (!std::isfinite(x) || !std::isfinite(y) || !std::isfinite(radius)) return false;
+    if (width_ <= 0 || height_ <= 0) return false;
+    const double outer = static_cast<double>(radius) + std::max(penWidth, 1) / 2.0;
+    if (outer <= 0.0) return false;
+    const double reach = outer + 2.0;
+    if (x + reach < 0.0 || y + reach < 0.0 || x - reach > width_ || y - reach > height_) return false;
+    box.left = ClampedFloor(x - reach, 0, width_ - 1) >> kCellShift;
+    box.right = ClampedFloor(x + reach, 0, width_ - 1) >> kCellShift;
+    box.top = ClampedFloor(y - reach, 0, height_ - 1) >> kCellShift;
+    box.bottom = ClampedFloor(y + reach, 0, height_ - 1) >> kCellShift;
+    return true;
+}
+
+std::size_t OutlineBatch::SlotOf(float x, float y, float radius, int penWidth, std::uint32_t tag) const
+{
+    std::size_t slot = tag & (kSlots - 1);
+    while (slotOutline_[slot] != 0) {
+        if (slotTag_[slot] == tag && SameGeometry(outlines_[slotOutline_[slot] - 1], x, y, radius, penWidth)) break;
+        slot = (slot + 1) & (kSlots - 1);
+    }
+    return slot;
+}
+
+bool OutlineBatch::TouchedSince(const CellBox& box, std::int64_t index) const
+{
+    for (int r = box.top; r <= box.bottom; ++r) {
+        const std::int64_t* cells = lastWriter_.data() + static_cast<std::size_t>(r) * columns_;
+        for (int c = box.left; c <= box.right; ++c) {
+            if (cells[c] > index) return true;
+        }
+    }
+    return false;
+}
+
+void OutlineBatch::NoteWriter(const CellBox& box, std::int64_t index)
+{
+    for (int r = box.top; r <= box.bottom; ++r) {
+        std::int64_t* cells = lastWriter_.data() + static_cast<std::size_t>(r) * columns_;
+        std::fill(cells + box.left, cells + box.right + 1, index);
+    }
+}
+
+void OutlineBatch::Add(float x, float y, float radius, const RingPen& pen)
+{
+    CellBox box;
+    if (!BoxOf(x, y, radius, pen.width, box)) return;
+    const std::uint32_t tag = TagOf(x, y, radius, pen.width);
+    const std::size_t slot = SlotOf(x, y, radius, pen.width, tag);
+    if (slotOutline_[slot] != 0) {
+        const std::uint32_t earlier = slotOutline_[slot] - 1;
+        Outline& e = outlines_[earlier];
+        if (!TouchedSince(box, firstOfBatch_ + earlier)) {
+            // Nothing drawn since reaches its pixels: it may as well be drawn now.
+            e.pen = e.pen.Then(pen);
+            return;
+        }
+        // The later pen decides every bit of every pixel the earlier drew.
+        if (pen.Opaque()) e.live = false;
+    }
+    const auto index = static_cast<std::uint32_t>(outlines_.size());
+    outlines_.push_back({x, y, radius, pen, true});
+    if (slotOutline_[slot] == 0) usedSlots_.push_back(static_cast<std::uint32_t>(slot));
+    slotTag_[slot] = tag;
+    slotOutline_[slot] = index + 1;
+    NoteWriter(box, firstOfBatch_ + index);
+}
+
+void OutlineBatch::Clear()
+{
+    for (const std::uint32_t slot : usedSlots_) slotOutline_[slot] = 0;
+    usedSlots_.clear();
+    firstOfBatch_ += static_cast<std::int64_t>(outlines_.size());
+    outlines_.clear();
+}
+
+}  // namespace pellex
