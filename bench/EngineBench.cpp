@@ -50,7 +50,13 @@ void StandardTick(benchmark::State& state, Settings settings)
     state.counters["steps/tick"] = scene.s.Speed;
 }
 
-// (a) the first-run settings; (b) the heaviest the settings dialog allows in
+// The first-run defaults, as the saver runs them: what a tick of the saver
+// costs before anything is presented (the floor under its CPU use).
+BENCHMARK_CAPTURE(StandardTick, defaults_Gravitation,
+                  {{"Rule", "Gravitation"}, {"Speed", "20"}, {"Number", "5"}, {"Diameter", "10"}, {"LineWidth", "3"},
+                   {"OverDraw", "1"}, {"DrawMode", "1"}, {"ChangeMode", "1"}})
+    ->Unit(benchmark::kMicrosecond);
+// (a) the first-run settings of the Standard rule; (b) the heaviest the settings dialog allows in
 // circles, speed and size. The erasing variants draw twice per step.
 BENCHMARK_CAPTURE(StandardTick, a_Speed20_Number5_Diameter10_Line3,
                   {{"Speed", "20"}, {"Number", "5"}, {"Diameter", "10"}, {"LineWidth", "3"}, {"OverDraw", "1"}})

@@ -1,13 +1,14 @@
 #pragma once
+#include "dialog/DialogEntry.h"
 #include "settings/Settings.h"
 
 namespace pellex {
 
 // Runs the full-screen saver over every monitor with `settings` until a key
-// or a decisive mouse move ends it, then returns with the application still
-// running: the settings dialog's preview. Reads and writes no settings file.
-// Needs a QGuiApplication: on the X11 platform the saver's Qt windows, on
-// the Wayland platform the saver's host on a connection of its own.
-void RunPreview(const Settings& settings);
+// or a decisive mouse move ends it, then returns: the settings dialog's
+// preview, in the dialog's process, on a display connection of its own to
+// the display the dialog is on (`platform`), through the saver's host.
+// Reads and writes no settings file; the dialog's signals stay its own.
+void RunPreview(const Settings& settings, PreviewPlatform platform);
 
 }  // namespace pellex

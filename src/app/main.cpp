@@ -11,10 +11,10 @@
 #include "app/BackendChoice.h"
 #include "app/CommandLine.h"
 #include "app/EmbeddedMode.h"
-#include "app/SaverMode.h"
 #include "app/SettingsLauncher.h"
 #include "app/XScreenSaverEntry.h"
 #include "display/x11/DisplayCheck.h"
+#include "display/x11/OwnWindowsDisplay.h"
 #include "engine/Mt19937Random.h"
 #include "host/SaverHost.h"
 #include "host/SaverSettings.h"
@@ -25,8 +25,8 @@
 
 namespace {
 
-// Qt's X11 platform aborts the process when it cannot connect; say why and
-// end instead. Only when Qt will take the X11 platform.
+// Qt's X11 platform aborts the process when it cannot connect: before the
+// dialog, say why and end instead. Only when Qt will take the X11 platform.
 bool DisplayMissing()
 {
     const char* platform = std::getenv("QT_QPA_PLATFORM");
@@ -37,7 +37,7 @@ bool DisplayMissing()
 }
 
 // `/s`: the settings first, then the display they are shown on.
-int RunSaverMode(char* programName, const pellex::SettingOverrides& overrides)
+int RunSaverMode(const pellex::SettingOverrides& overrides)
 {
     try {
         // Watched from the start, so that a stop while we connect or read
@@ -56,10 +56,9 @@ int RunSaverMode(char* programName, const pellex::SettingOverrides& overrides)
             return host.Run();
         }
         if (!backend.note.empty()) pellex::WriteStderrWithoutWaiting("pellexsaver: " + backend.note + "\n");
-        // The Qt saver reads the signals through a descriptor of its own;
-        // they stay blocked in between.
-        signalFd.reset();
-        return pellex::RunSaver(programName, *settings);
+        pellex::OwnWindowsDisplay display;
+        pellex::SaverHost host(display, *settings, signalFd.get(), pellex::Mt19937Random::ClockSeed());
+        return host.Run();
     } catch (const std::exception& e) {
         pellex::WriteStderrWithoutWaiting(std::string("pellexsaver: ") + e.what() + "\n");
         return 1;
@@ -120,13 +119,14 @@ int main(int argc, char** argv)
         ::setenv("DBUS_SESSION_BUS_ADDRESS", "disabled:", 1);
     }
 
-    // The dialog's library brings the Widgets module and its own application.
-    // The dialog reads no signal descriptor: SIGTERM ends it as it ends any program.
+    // The dialog's library brings Qt, its Widgets module and its own
+    // application; the program itself links no Qt. The dialog reads no
+    // signal descriptor: SIGTERM ends it as it ends any program.
     if (mode == pellex::Mode::Settings) {
         pellex::ReleaseControlSignals();
         return DisplayMissing() ? 1 : pellex::RunSettings(argv[0]);
     }
 
-    if (mode == pellex::Mode::Saver) return RunSaverMode(argv[0], invocation.overrides);
+    if (mode == pellex::Mode::Saver) return RunSaverMode(invocation.overrides);
     return 0;
 }

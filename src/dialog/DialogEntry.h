@@ -7,9 +7,13 @@
 // module.
 namespace pellex {
 
-// The program's saver, run by the dialog's Preview in the same process:
-// returns once the saver has ended.
-using PreviewFunction = void (*)(const Settings& settings);
+// Where the dialog's toolkit shows it, so that the preview shows the saver
+// there too: the program that runs it knows no toolkit.
+enum class PreviewPlatform { X11, Wayland, Other };
+
+// The program's saver, run by the dialog's Preview in the same process on a
+// display connection of its own: returns once the saver has ended.
+using PreviewFunction = void (*)(const Settings& settings, PreviewPlatform platform);
 
 inline constexpr const char* kDialogLibraryName = "libpellexsaver-dialog.so";
 inline constexpr const char* kDialogEntryName = "pellexsaver_run_settings";

@@ -435,6 +435,8 @@ void SettingsDialog::OnPreviewClicked()
     store.WriteDefaultSettings();
     WriteSettings(store);
     previewRunner_(LoadSettings(store));
+    // The saver held the keyboard: the dialog takes the focus back.
+    activateWindow();
 }
 
 void SettingsDialog::ShowMessage(const QString& text)

@@ -91,3 +91,15 @@ else
     pass "8-bit screen: status 1 and one line, also with standard error on a full pipe: $(cat "$WORK/saver.err")"
 fi
 exec {pipe}>&-
+
+# --- The X server goes away under the running saver: one line says so, and
+# the status is 1.
+start_x 800x600
+start_saver /s
+wait_for_saver_window
+stop_x
+wait_exit "$SAVER_PID" 5
+[ "$EXIT_STATUS" = 1 ] || fail "a lost display: status $EXIT_STATUS"
+[ "$(wc -l <"$WORK/saver.err")" = 1 ] && grep -q "^pellexsaver: .*connection" "$WORK/saver.err" ||
+    fail "a lost display: the messages are: $(cat "$WORK/saver.err")"
+pass "a lost display: status 1 and one line: $(cat "$WORK/saver.err")"

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # The saver holds its picture once: in the shared memory the X server reads,
-# with no second copy in the process and no Widgets module mapped; a part of
-# the window that another window uncovered is repainted from it.
+# with no second copy in the process and no Qt library linked or mapped; a
+# part of the window that another window uncovered is repainted from it.
 source "$(dirname "$0")/x11_session.bash"
 
 start_x 1920x1080
@@ -10,8 +10,11 @@ start_saver /s
 wait_for_saver_window
 sleep 1
 
-! grep -q libQt6Widgets "/proc/$SAVER_PID/maps" || fail "the saver maps the Widgets module"
-pass "no Widgets module in the saver"
+qt_linked=$(ldd "$SAVER" | grep -i qt || true)
+[ -z "$qt_linked" ] || fail "the program links Qt: $qt_linked"
+qt_mapped=$(grep -i 'libqt' "/proc/$SAVER_PID/maps" || true)
+[ -z "$qt_mapped" ] || fail "the running saver maps Qt: $(echo "$qt_mapped" | head -n 3)"
+pass "no Qt library linked by the program or mapped by the running saver"
 
 frame_kb=$((1920 * 1080 * 4 / 1024))
 kb() { awk -v key="$1:" '$1 == key { print $2 }' "/proc/$SAVER_PID/status"; }

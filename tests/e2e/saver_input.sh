@@ -56,3 +56,35 @@ for key in a Shift_L Escape F1 Return; do
     xdotool key "$key"
     ends_within_a_second "the key $key"
 done
+
+# Another client holds the keyboard and the pointer when the saver starts
+# (an open menu): the saver keeps asking, takes both once they are free,
+# and ends on a key then.
+python3 - "$WORK/held" <<'PY' &
+import ctypes, ctypes.util, sys, time
+x11 = ctypes.CDLL(ctypes.util.find_library("X11"))
+x11.XOpenDisplay.restype = ctypes.c_void_p
+x11.XDefaultRootWindow.restype = ctypes.c_ulong
+x11.XDefaultRootWindow.argtypes = [ctypes.c_void_p]
+x11.XGrabKeyboard.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_int, ctypes.c_int, ctypes.c_int, ctypes.c_ulong]
+x11.XGrabPointer.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_int, ctypes.c_uint, ctypes.c_int, ctypes.c_int,
+                             ctypes.c_ulong, ctypes.c_ulong, ctypes.c_ulong]
+x11.XSync.argtypes = [ctypes.c_void_p, ctypes.c_int]
+display = x11.XOpenDisplay(None)
+root = x11.XDefaultRootWindow(display)
+if x11.XGrabKeyboard(display, root, 0, 1, 1, 0) == 0 and x11.XGrabPointer(display, root, 0, 0, 1, 1, 0, 0, 0) == 0:
+    open(sys.argv[1], "w").close()
+x11.XSync(display, 0)
+time.sleep(3)  # the grabs end with the connection
+PY
+holder=$!
+STARTED_PIDS+=("$holder")
+wait_until 5 test -e "$WORK/held" || fail "the other client could not take the grabs"
+start_saver /s
+wait_until 10 saver_window || fail "no saver window while another client held the grabs"
+running "$holder" || fail "the other client let go before the saver was up; the retry was not tried"
+wait_exit "$holder" 5
+wait_until 2 keyboard_grabbed || fail "the saver did not take the keyboard once it was free"
+python3 "$E2E_DIR/keyboard_grabbed.py" pointer || fail "the saver did not take the pointer once it was free"
+xdotool key a
+ends_within_a_second "a key, once the grabs another client held were taken"

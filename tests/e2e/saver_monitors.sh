@@ -26,6 +26,7 @@ saver_geometries() {
     done | sort
 }
 covers() { [ "$(saver_geometries | tr '\n' ' ')" = "$1" ]; }
+not_covers_left() { ! saver_geometries | grep -qx '0,0 1920x1080'; }
 both_monitors='0,0 1920x1080 1920,0 1920x1080 '
 
 # colored_in FILE X: coloured pixels of the monitor that starts at X.
@@ -99,6 +100,15 @@ colored=$(screen_stat "$WORK/shrunk.ppm" colored 1920 0 1000 1080)
 ((colored > 500)) || fail "the shrunk monitor shows no animation ($colored coloured pixels)"
 running "$SAVER_PID" || fail "the saver ended on a change of monitors"
 pass "a monitor that goes, comes or shrinks while the saver runs is followed within a second"
+
+# The monitor whose window holds the keyboard and the pointer goes: another
+# window takes them, and a key still ends the saver.
+xrandr --delmonitor LEFT >/dev/null
+wait_until 1 not_covers_left || fail "the first monitor's window stayed: $(saver_geometries)"
+wait_until 2 keyboard_grabbed || fail "nobody holds the keyboard after the grabbing monitor went"
+python3 "$E2E_DIR/keyboard_grabbed.py" pointer || fail "nobody holds the pointer after the grabbing monitor went"
+running "$SAVER_PID" || fail "the saver ended when the grabbing monitor went"
+pass "when the grabbing monitor goes, another window takes the keyboard and the pointer"
 xdotool key a
 wait_exit "$SAVER_PID" 1
 [ "$EXIT_STATUS" = 0 ] || fail "status $EXIT_STATUS after the changes of monitors"

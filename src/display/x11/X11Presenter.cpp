@@ -5,9 +5,6 @@
 #include <optional>
 #include <string>
 
-#include <QGuiApplication>
-#include <QWindow>
-#include <QtGui/qguiapplication_platform.h>
 #include <sys/ipc.h>
 #include <sys/shm.h>
 #include <xcb/shm.h>
@@ -62,30 +59,6 @@ std::optional<PixelFormat> FormatOf(xcb_connection_t* c, xcb_window_t window, st
 }
 
 }  // namespace
-
-std::unique_ptr<X11Presenter> X11Presenter::Create(QWindow& window, QSize pixels)
-{
-    auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
-    if (x11 == nullptr || x11->connection() == nullptr) return nullptr;
-    xcb_connection_t* c = x11->connection();
-    const auto id = static_cast<xcb_window_t>(window.winId());
-    std::string problem;
-    const std::optional<PixelFormat> format = FormatOf(c, id, problem);
-    if (!format || !format->SameAsRaster()) return nullptr;
-    // Qt shares its connection with Xlib, which takes the socket back after
-    // every request of ours, at a cost (an allocation) each tick; a
-    // connection of the presenter's own leaves Qt's alone. The window exists
-    // on the server by now: the replies above came after its creation.
-    xcb_connection_t* own = xcb_connect(nullptr, nullptr);
-    if (xcb_connection_has_error(own)) {
-        xcb_disconnect(own);
-        own = nullptr;
-    }
-    std::unique_ptr<X11Presenter> presenter(new X11Presenter(own != nullptr ? own : c, id, *format));
-    presenter->ownsConnection_ = own != nullptr;
-    presenter->AttachSharedMemory(pixels.width(), pixels.height());
-    return presenter;
-}
 
 std::unique_ptr<X11Presenter> X11Presenter::CreateForWindow(xcb_connection_t* connection, std::uint32_t window,
                                                             int width, int height, std::string& problem)
@@ -151,7 +124,6 @@ X11Presenter::~X11Presenter()
     if (segment_ != 0) xcb_shm_detach(connection_, segment_);
     xcb_free_gc(connection_, gc_);
     xcb_flush(connection_);
-    if (ownsConnection_) xcb_disconnect(connection_);
     if (shared_ != nullptr) ::shmdt(shared_);
 }
 

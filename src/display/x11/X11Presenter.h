@@ -4,12 +4,9 @@
 #include <string>
 #include <vector>
 
-#include <QSize>
-
 #include "display/x11/PixelFormat.h"
 #include "render/RasterSurface.h"
 
-class QWindow;
 struct xcb_connection_t;
 
 namespace pellex {
@@ -29,15 +26,11 @@ namespace pellex {
 // requests from the surface's own buffer.
 class X11Presenter {
 public:
-    // Nothing when the window is not on an X11 display, or when the display
-    // stores its pixels other than as the surface does (32-bit 0x00RRGGBB in
-    // the host's byte order); the caller then paints through Qt.
-    // `pixels`: the window's size in device pixels, as the surface's.
-    static std::unique_ptr<X11Presenter> Create(QWindow& window, QSize pixels);
-    // For a window another client owns, `width` x `height` pixels, on
-    // `connection`: any TrueColor visual, the pixels converted where its
-    // layout differs from the surface's. Nothing, with `problem` saying why,
-    // when the window is gone or its visual cannot show the colours.
+    // For a window of `width` x `height` pixels on `connection` (the saver's
+    // own or one another client owns): any TrueColor visual, the pixels
+    // converted where its layout differs from the surface's. Nothing, with
+    // `problem` saying why, when the window is gone or its visual cannot
+    // show the colours.
     static std::unique_ptr<X11Presenter> CreateForWindow(xcb_connection_t* connection, std::uint32_t window, int width,
                                                          int height, std::string& problem);
 
@@ -62,7 +55,6 @@ private:
     void PutConverted(const RasterSurface& surface, const PixelRect& r);
 
     xcb_connection_t* connection_;
-    bool ownsConnection_ = false;
     std::uint32_t window_;
     std::uint32_t gc_;
     std::uint8_t depth_;
