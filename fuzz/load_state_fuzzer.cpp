@@ -10,6 +10,10 @@
 #include "tools/sim/Json.h"
 #include "tools/sim/StateLoader.h"
 
+// A message quotes a value: at most 40 characters of 4 bytes, each byte
+// escaped as \xHH at worst, around a sentence.
+constexpr std::size_t kLongestMessage = 1000;
+
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
     using namespace pellex;
@@ -18,14 +22,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     try {
         value = sim::ParseJson(text);
     } catch (const sim::JsonError& e) {
-        if (std::string(e.what()).size() > 300) std::abort();
+        if (std::string(e.what()).size() > kLongestMessage) std::abort();
         return 0;
     }
     SaverState state;
     try {
         sim::ApplyLoadState(value, state);
     } catch (const sim::LoadStateError& e) {
-        if (std::string(e.what()).size() > 300) std::abort();  // one short line, whatever the file names
+        if (std::string(e.what()).size() > kLongestMessage) std::abort();  // one short line, whatever the file names
     }
     return 0;
 }

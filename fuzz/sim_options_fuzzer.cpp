@@ -8,6 +8,10 @@
 
 #include "tools/sim/SimOptions.h"
 
+// A message quotes a value: at most 40 characters of 4 bytes, each byte
+// escaped as \xHH at worst, around a sentence.
+constexpr std::size_t kLongestMessage = 1000;
+
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
     using namespace pellex::sim;
@@ -24,7 +28,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             std::abort();
         }
     } catch (const UsageError& e) {
-        if (std::string(e.what()).size() > 300) std::abort();
+        if (std::string(e.what()).size() > kLongestMessage) std::abort();
     }
     return 0;
 }
