@@ -34,7 +34,38 @@ struct SceneResult {
     std::uint64_t pixels;
 };
 
-// Every field of the animation, drawing style included, and every pixel.
+// Every field of the animation, drawing style included.
+std::uint64_t HashOfState(const SaverState& s)
+{
+    Fnv1a h;
+    for (int i = 1; i <= kMaxCircles; ++i) {
+        for (float v : {s.PosX[i], s.PosY[i], s.VelX[i], s.VelY[i], s.PhaseR[i], s.PhaseG[i], s.PhaseB[i],
+                        s.PhaseStepR[i], s.PhaseStepG[i], s.PhaseStepB[i]}) {
+            h.Add(v);
+        }
+        h.Add(s.CircleColor[i]);
+    }
+    for (std::int16_t v : {s.ScreenW, s.ScreenH, s.Speed, s.Number, s.OverDraw, s.ChangeAngle, s.ChangeMode,
+                           s.RuleNo, s.StepCount, s.FishSight, s.NeedBurst}) {
+        h.Add(v);
+    }
+    h.Add(s.Diameter);
+    h.Add(s.TwoPi);
+    h.Add(s.EraseColor);
+    h.Add(s.Style.PenWidth);
+    h.Add(static_cast<std::uint32_t>(s.Style.Rop));
+    h.Add(s.Style.BackColor);
+    return h.Value();
+}
+
+std::uint64_t HashOfPixels(const RasterSurface& raster)
+{
+    Fnv1a p;
+    for (int n = 0; n < raster.Width() * raster.Height(); ++n) p.Add(raster.Pixels()[n]);
+    return p.Value();
+}
+
+// Every field of the animation and every pixel.
 SceneResult RunScene(const Scene& scene)
 {
     MemoryStore backend;
@@ -54,29 +85,7 @@ SceneResult RunScene(const Scene& scene)
         if (tick % scene.periodicEvery == 0) PeriodicChange(c);
     }
 
-    Fnv1a h;
-    for (int i = 1; i <= kMaxCircles; ++i) {
-        for (float v : {s.PosX[i], s.PosY[i], s.VelX[i], s.VelY[i], s.PhaseR[i], s.PhaseG[i], s.PhaseB[i],
-                        s.PhaseStepR[i], s.PhaseStepG[i], s.PhaseStepB[i]}) {
-            h.Add(v);
-        }
-        h.Add(s.CircleColor[i]);
-    }
-    for (std::int16_t v : {s.ScreenW, s.ScreenH, s.Speed, s.Number, s.OverDraw, s.ChangeAngle, s.ChangeMode,
-                           s.RuleNo, s.StepCount, s.FishSight, s.NeedBurst}) {
-        h.Add(v);
-    }
-    h.Add(s.Diameter);
-    h.Add(s.TwoPi);
-    h.Add(s.EraseColor);
-    h.Add(s.Style.PenWidth);
-    h.Add(static_cast<std::uint32_t>(s.Style.Rop));
-    h.Add(s.Style.BackColor);
-
-    Fnv1a p;
-    const RasterSurface& raster = surface.Raster();
-    for (int n = 0; n < raster.Width() * raster.Height(); ++n) p.Add(raster.Pixels()[n]);
-    return {h.Value(), p.Value()};
+    return {HashOfState(s), HashOfPixels(surface.Raster())};
 }
 
 using Settings = std::vector<std::pair<std::string, std::string>>;

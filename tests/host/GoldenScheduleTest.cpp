@@ -24,29 +24,7 @@ SceneResult RunSceneThroughSchedule(const Scene& scene)
         driver.RunStep();
     }
 
-    const SaverState& s = driver.State();
-    Fnv1a h;
-    for (int i = 1; i <= kMaxCircles; ++i) {
-        for (float v : {s.PosX[i], s.PosY[i], s.VelX[i], s.VelY[i], s.PhaseR[i], s.PhaseG[i], s.PhaseB[i],
-                        s.PhaseStepR[i], s.PhaseStepG[i], s.PhaseStepB[i]}) {
-            h.Add(v);
-        }
-        h.Add(s.CircleColor[i]);
-    }
-    for (std::int16_t v : {s.ScreenW, s.ScreenH, s.Speed, s.Number, s.OverDraw, s.ChangeAngle, s.ChangeMode,
-                           s.RuleNo, s.StepCount, s.FishSight, s.NeedBurst}) {
-        h.Add(v);
-    }
-    h.Add(s.Diameter);
-    h.Add(s.TwoPi);
-    h.Add(s.EraseColor);
-    h.Add(s.Style.PenWidth);
-    h.Add(static_cast<std::uint32_t>(s.Style.Rop));
-    h.Add(s.Style.BackColor);
-
-    Fnv1a p;
-    for (int n = 0; n < surface.Width() * surface.Height(); ++n) p.Add(surface.Pixels()[n]);
-    return {h.Value(), p.Value()};
+    return {HashOfState(driver.State()), HashOfPixels(surface)};
 }
 
 TEST(GoldenTableThroughSchedule, EveryRuleGivesItsGoldenStateAndPixels)

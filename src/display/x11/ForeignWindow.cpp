@@ -9,16 +9,12 @@
 
 namespace pellex {
 
-namespace {
-
-std::string Hex(std::uint32_t id)
+std::string WindowIdText(std::uint32_t id)
 {
     char text[16];
     std::snprintf(text, sizeof text, "0x%x", id);
     return text;
 }
-
-}  // namespace
 
 ForeignWindow::ForeignWindow(std::uint32_t window, const std::string& source)
 {
@@ -59,9 +55,9 @@ ForeignWindow::ForeignWindow(std::uint32_t window, const std::string& source)
     std::free(attributes);
     if (!found || inputOnly) {
         xcb_disconnect(connection_);
-        const std::string what = source.empty() ? Hex(window_) : source;
-        throw Error(found ? "cannot draw in window " + Hex(window_) + " (" + what + "): it is input-only"
-                          : "no window " + Hex(window_) + " (" + what + ") on this display");
+        const std::string what = source.empty() ? WindowIdText(window_) : source;
+        throw Error(found ? "cannot draw in window " + WindowIdText(window_) + " (" + what + "): it is input-only"
+                          : "no window " + WindowIdText(window_) + " (" + what + ") on this display");
     }
 }
 

@@ -11,6 +11,9 @@ struct xcb_connection_t;
 
 namespace pellex {
 
+// A window id as xwininfo and the daemons write it: "0x1e00003".
+std::string WindowIdText(std::uint32_t id);
+
 // A window that another client owns (a screen-saver daemon's, or the root
 // window), seen through a connection of our own: its size, and the events
 // that matter to whoever draws in it. Nothing about the window is changed;

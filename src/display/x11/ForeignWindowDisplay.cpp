@@ -7,17 +7,6 @@
 
 namespace pellex {
 
-namespace {
-
-std::string Hex(std::uint32_t id)
-{
-    char text[16];
-    std::snprintf(text, sizeof text, "0x%x", id);
-    return text;
-}
-
-}  // namespace
-
 ForeignWindowDisplay::ForeignWindowDisplay(std::uint32_t window, const std::string& source) : window_(window, source)
 {
 }
@@ -38,7 +27,7 @@ std::optional<DisplayEnd> ForeignWindowDisplay::MakePresenter()
     presenter_ =
         X11Presenter::CreateForWindow(window_.Connection(), window_.Id(), window_.Width(), window_.Height(), problem);
     if (presenter_) return std::nullopt;
-    return DisplayEnd{1, "pellexsaver: cannot draw in window " + Hex(window_.Id()) + ": " + problem};
+    return DisplayEnd{1, "pellexsaver: cannot draw in window " + WindowIdText(window_.Id()) + ": " + problem};
 }
 
 std::optional<DisplayEnd> ForeignWindowDisplay::Dispatch()
@@ -51,7 +40,7 @@ std::optional<DisplayEnd> ForeignWindowDisplay::Dispatch()
         events_.lost = xcb_connection_has_error(window_.Connection()) != 0;
     }
     if (events_.lost) return DisplayEnd{1, "pellexsaver: lost the connection to the X server"};
-    if (events_.gone) return DisplayEnd{1, "pellexsaver: the window " + Hex(window_.Id()) + " was destroyed"};
+    if (events_.gone) return DisplayEnd{1, "pellexsaver: the window " + WindowIdText(window_.Id()) + " was destroyed"};
     if (events_.resized) {
         if (auto end = MakePresenter()) return end;
         outputs_->OutputResized(kKey, window_.Width(), window_.Height());
