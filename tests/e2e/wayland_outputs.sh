@@ -11,7 +11,9 @@ wait_until 10 bash -c "swaymsg -t get_outputs | grep -q HEADLESS-2" || fail "no 
 
 # Scaled by two, one circle of radius 100 with a one-pixel pen covers about
 # 2 * pi * 100 of the output's pixels (drawn at the logical size and
-# magnified it would cover four times as many).
+# magnified it would cover four times as many). The rule lets a circle run
+# up to half its radius past an edge, so at a corner as little as a third
+# of the outline may be on the output.
 swaymsg -q output HEADLESS-1 scale 2
 write_store Init=Initialized Rule=Standard DrawMode=1 OverDraw=0 ChangeMode=3 Number=1 Diameter=100 LineWidth=1 Speed=20
 start_saver /s
@@ -20,7 +22,7 @@ sleep 0.5
 shot HEADLESS-1 "$WORK/scaled.ppm"
 [ "$(head -c 20 "$WORK/scaled.ppm" | sed -n 2p)" = "1280 720" ] || fail "the shot is not in the output's pixels"
 drawn=$((1280 * 720 - $(screen_stat "$WORK/scaled.ppm" black)))
-((drawn > 400 && drawn < 1000)) || fail "scaled: the circle covers $drawn pixels"
+((drawn > 150 && drawn < 1000)) || fail "scaled: the circle covers $drawn pixels"
 pass "scaled output: drawn in its own pixels, a 1-pixel outline covers $drawn of them"
 
 # A lone circle can come back to the same place, so "animating" is judged
