@@ -6,20 +6,7 @@
 # in wrong colours.
 source "$(dirname "$0")/x11_session.bash"
 
-# Only pure red, at every other step: the red phase moves by half a turn a
-# step, green and blue stay dark. Any other colour seen is a conversion fault.
-write_store Init=Initialized Rule=Standard DrawMode=1 ChangeMode=2 Number=20 Diameter=10 LineWidth=3 Speed=20 \
-    RStep=2500 GStep=0 BStep=0 OverDraw=1 ChangeAngle=1
-
-# Counts the pixels of a screenshot by colour: pure red, black, other.
-red_stats() {
-    convert "$1" -format %c histogram:info:- | awk '
-        { n = $1 + 0 }
-        /#FF0000/ { red += n; next }
-        /#000000/ { black += n; next }
-        { other += n }
-        END { printf "red=%d black=%d other=%d\n", red, black, other }'
-}
+write_red_only_store
 
 # A case is a depth, or a depth and "noshm" for a server without shared
 # memory, where the converted pixels go in ordinary requests. The width is

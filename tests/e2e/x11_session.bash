@@ -66,3 +66,21 @@ screen_stat() {
     shift 2
     python3 "$E2E_DIR/screen.py" stats "$file" "$@" | tr ' ' '\n' | sed -n "s/^$name=//p"
 }
+
+# The settings of the depth tests: only pure red, at every other step (the
+# red phase moves by half a turn a step, green and blue stay dark), so any
+# other colour on the screen is a conversion fault.
+write_red_only_store() {
+    write_store Init=Initialized Rule=Standard DrawMode=1 ChangeMode=2 Number=20 Diameter=10 LineWidth=3 Speed=20 \
+        RStep=2500 GStep=0 BStep=0 OverDraw=1 ChangeAngle=1
+}
+
+# red_stats FILE: the screenshot's pixels by colour, "red=N black=N other=N".
+red_stats() {
+    convert "$1" -format %c histogram:info:- | awk '
+        { n = $1 + 0 }
+        /#FF0000/ { red += n; next }
+        /#000000/ { black += n; next }
+        { other += n }
+        END { printf "red=%d black=%d other=%d\n", red, black, other }'
+}
