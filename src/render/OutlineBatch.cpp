@@ -33,12 +33,6 @@ bool SameGeometry(const OutlineBatch::Outline& o, float x, float y, float radius
            std::bit_cast<std::uint32_t>(o.radius) == std::bit_cast<std::uint32_t>(radius) && o.pen.width == penWidth;
 }
 
-// floor(v) clamped to [lo, hi], safe for any finite v.
-int ClampedFloor(double v, int lo, int hi)
-{
-    return static_cast<int>(std::clamp(std::floor(v), static_cast<double>(lo), static_cast<double>(hi)));
-}
-
 }  // namespace
 
 OutlineBatch::OutlineBatch(int width, int height)
@@ -54,21 +48,15 @@ OutlineBatch::OutlineBatch(int width, int height)
     usedSlots_.reserve(kMaxOutlines);
 }
 
-// The ring raster draws only pixels of the frame whose centres lie within
-// radius + pen/2 of the centre; a pixel more on every side covers any
-// rounding. False when the outline draws nothing.
+// False when the outline draws nothing.
 bool OutlineBatch::BoxOf(float x, float y, float radius, int penWidth, CellBox& box) const
 {
-    if (!std::isfinite(x) || !std::isfinite(y) || !std::isfinite(radius)) return false;
-    if (width_ <= 0 || height_ <= 0) return false;
-    const double outer = static_cast<double>(radius) + std::max(penWidth, 1) / 2.0;
-    if (outer <= 0.0) return false;
-    const double reach = outer + 2.0;
-    if (x + reach < 0.0 || y + reach < 0.0 || x - reach > width_ || y - reach > height_) return false;
-    box.left = ClampedFloor(x - reach, 0, width_ - 1) >> kCellShift;
-    box.right = ClampedFloor(x + reach, 0, width_ - 1) >> kCellShift;
-    box.top = ClampedFloor(y - reach, 0, height_ - 1) >> kCellShift;
-    box.bottom = ClampedFloor(y + reach, 0, height_ - 1) >> kCellShift;
+    const PixelRect reach = RingReach(x, y, radius, penWidth, width_, height_);
+    if (reach.Empty()) return false;
+    box.left = reach.left >> kCellShift;
+    box.right = (reach.right - 1) >> kCellShift;
+    box.top = reach.top >> kCellShift;
+    box.bottom = (reach.bottom - 1) >> kCellShift;
     return true;
 }
 

@@ -3,8 +3,9 @@
 namespace pellex {
 
 PresentedSurface::PresentedSurface(int width, int height, std::uint32_t* memory)
-    : raster_(width, height, memory), tiles_(width, height), batch_(width, height)
+    : raster_(width, height, memory), tiles_(width, height), batch_(width, height), mask_(width, height)
 {
+    mask_.Reset(RasterSurface::ToPixel(kBlack));
 }
 
 void PresentedSurface::DrawCircleOutline(float x, float y, float radius, Color color, const DrawStyle& style)
@@ -13,6 +14,7 @@ void PresentedSurface::DrawCircleOutline(float x, float y, float radius, Color c
     if (!composing_) {
         raster_.DrawCircleOutline(x, y, radius, color, style);
         tiles_.Mark(raster_.TakeDirtyRect());
+        mask_.Invalidate();
         return;
     }
     batch_.Add(x, y, radius, RasterSurface::PenOf(color, style));
@@ -26,13 +28,23 @@ void PresentedSurface::Clear(Color backColor)
     batch_.Clear();
     raster_.Clear(backColor);
     tiles_.Mark(raster_.TakeDirtyRect());
+    mask_.Reset(RasterSurface::ToPixel(backColor));
 }
 
 void PresentedSurface::DrawHeld()
 {
-    batch_.ForEachLive([this](const OutlineBatch::Outline& o) {
+    if (!mask_.Valid()) mask_.Rebuild(raster_.Pixels(), mask_.Background());
+    const std::uint32_t background = mask_.Background();
+    batch_.ForEachLive([&](const OutlineBatch::Outline& o) {
+        // A pen that keeps the background, over pixels that all hold it.
+        if (((background & o.pen.keep) ^ o.pen.flip) == background &&
+            !mask_.AnyIn(RingReach(o.x, o.y, o.radius, o.pen.width, raster_.Width(), raster_.Height()))) {
+            return;
+        }
         raster_.DrawRing(o.x, o.y, o.radius, o.pen);
-        tiles_.Mark(raster_.TakeDirtyRect());
+        const PixelRect changed = raster_.TakeDirtyRect();
+        tiles_.Mark(changed);
+        mask_.Rescan(raster_.Pixels(), changed);
         ++drawnThisTick_;
     });
     batch_.Clear();

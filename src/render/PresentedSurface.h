@@ -1,6 +1,7 @@
 #pragma once
 #include <cstdint>
 
+#include "render/BackgroundMask.h"
 #include "render/DirtyTiles.h"
 #include "render/OutlineBatch.h"
 #include "render/RasterSurface.h"
@@ -38,6 +39,8 @@ private:
     RasterSurface raster_;
     DirtyTiles tiles_;
     OutlineBatch batch_;
+    // Valid while composing: drawing outlines at once does not keep it.
+    BackgroundMask mask_;
     bool composing_ = true;
     int ticksUntilTry_ = 0;
     long long outlinesThisTick_ = 0;

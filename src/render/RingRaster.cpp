@@ -5,7 +5,9 @@
 #include <cmath>
 #include <cstdint>
 
-#if defined(__GNUC__) && defined(__x86_64__)
+#include "render/WideRegisters.h"
+
+#ifdef PELLEX_HAS_AVX2_PATH
 #include <immintrin.h>
 #endif
 
@@ -123,15 +125,8 @@ PixelRect FillRowsPlain(const PixelFrame& f, const double* outer, const double* 
     return drawn;
 }
 
-#if defined(__GNUC__) && defined(__x86_64__)
-#define PELLEX_HAS_AVX2_PATH 1
+#ifdef PELLEX_HAS_AVX2_PATH
 #define PELLEX_AVX2 gnu::target("avx2"), gnu::always_inline
-
-bool HasAvx2()
-{
-    static const bool has = __builtin_cpu_supports("avx2");
-    return has;
-}
 
 // The same half-widths four rows at a time: the same operations on four lanes
 // (no fused multiply-add, correctly rounded square roots), so the same values.
@@ -353,6 +348,21 @@ std::size_t SetOf(double outer2, double inner2, double centreFraction)
 }
 
 }  // namespace
+
+PixelRect RingReach(float x, float y, float radius, int penWidth, int width, int height)
+{
+    if (!std::isfinite(x) || !std::isfinite(y) || !std::isfinite(radius)) return {};
+    if (width <= 0 || height <= 0) return {};
+    const double outer = static_cast<double>(radius) + std::max(penWidth, 1) / 2.0;
+    if (outer <= 0.0) return {};
+    const double reach = outer + 2.0;
+    if (x + reach < 0.0 || y + reach < 0.0 || x - reach > width || y - reach > height) return {};
+    const auto floorIn = [](double v, int last) {
+        return static_cast<int>(std::clamp(std::floor(v), 0.0, static_cast<double>(last)));
+    };
+    return PixelRect{floorIn(x - reach, width - 1), floorIn(y - reach, height - 1), floorIn(x + reach, width - 1) + 1,
+                     floorIn(y + reach, height - 1) + 1};
+}
 
 RingRaster::RingRaster() : cache_(static_cast<std::size_t>(kSets) * kWays)
 {

@@ -38,6 +38,11 @@ struct RingPen {
     constexpr bool Opaque() const { return keep == 0; }
 };
 
+// The pixels of a width x height frame that the outline of RingRaster::Draw
+// may reach, with a pixel to spare on every side for rounding; empty when it
+// reaches none.
+PixelRect RingReach(float x, float y, float radius, int penWidth, int width, int height);
+
 // Draws circle outlines into a pixel frame.
 //
 // An outline of radius r and pen width w covers the pixels whose centres lie
