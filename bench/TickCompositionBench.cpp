@@ -124,6 +124,19 @@ void TickCpu(benchmark::State& state, Settings settings)
     }
 }
 
+// The saver's surface alone, a second of animation per iteration: what a
+// profiler should look at.
+void ComposedTicks(benchmark::State& state, Settings settings)
+{
+    Animation<PresentedSurface> animation(settings, 1);
+    for (auto _ : state) {
+        for (int k = 0; k < kTicksPerSecond; ++k) animation.Tick();
+    }
+}
+BENCHMARK_CAPTURE(ComposedTicks, Billiards_erasing_copy, Heaviest("Billiards", true, false))->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(ComposedTicks, Chase_erasing_mergenot, Heaviest("Chase", true, true))->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(ComposedTicks, Billiards_trails_copy, Heaviest("Billiards", false, false))->Unit(benchmark::kMillisecond);
+
 #define PELLEX_TICK_CPU(rule)                                                                          \
     BENCHMARK_CAPTURE(TickCpu, rule##_erasing_copy, Heaviest(#rule, true, false))->Iterations(1);     \
     BENCHMARK_CAPTURE(TickCpu, rule##_trails_copy, Heaviest(#rule, false, false))->Iterations(1);     \

@@ -12,35 +12,62 @@ namespace pellex {
 
 namespace {
 
-// Bit i set where pixels[i] != background, for count <= 64 pixels.
-std::uint64_t DifferingPlain(const std::uint32_t* pixels, int count, std::uint32_t background)
+// What a pen leaves differing from the background: the pixel p becomes
+// (p AND keep) XOR flip, which is not the background exactly when
+// p AND keep is not background XOR flip.
+struct Differs {
+    std::uint32_t keep, target;
+};
+
+// Bit i set where pixel i (of count <= 64) ends up differing.
+inline std::uint64_t DifferingPlain(const std::uint32_t* pixels, int count, Differs d)
 {
     std::uint64_t bits = 0;
-    for (int i = 0; i < count; ++i) bits |= static_cast<std::uint64_t>(pixels[i] != background) << i;
+    for (int i = 0; i < count; ++i) bits |= static_cast<std::uint64_t>((pixels[i] & d.keep) != d.target) << i;
     return bits;
 }
 
 #ifdef PELLEX_HAS_AVX2_PATH
-[[gnu::target("avx2")]] std::uint64_t DifferingAvx2(const std::uint32_t* pixels, int count, std::uint32_t background)
+// The same eight lanes at a time; a masked load reads the last few without
+// reaching past them.
+[[gnu::target("avx2")]] inline std::uint64_t DifferingAvx2(const std::uint32_t* pixels, int count, Differs d)
 {
-    if (count < 64) return DifferingPlain(pixels, count, background);
-    const __m256i b = _mm256_set1_epi32(static_cast<int>(background));
-    std::uint64_t same = 0;
-    for (int i = 0; i < 64; i += 8) {
-        const __m256i p = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(pixels + i));
-        const auto eq = static_cast<unsigned>(_mm256_movemask_ps(_mm256_castsi256_ps(_mm256_cmpeq_epi32(p, b))));
-        same |= static_cast<std::uint64_t>(eq) << i;
+    const __m256i keep = _mm256_set1_epi32(static_cast<int>(d.keep));
+    const __m256i target = _mm256_set1_epi32(static_cast<int>(d.target));
+    const __m256i lanes = _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7);
+    std::uint64_t bits = 0;
+    for (int i = 0; i < count; i += 8) {
+        const int n = std::min(8, count - i);
+        const __m256i wanted = _mm256_cmpgt_epi32(_mm256_set1_epi32(n), lanes);
+        const __m256i p = _mm256_maskload_epi32(reinterpret_cast<const int*>(pixels + i), wanted);
+        const __m256i same = _mm256_cmpeq_epi32(_mm256_and_si256(p, keep), target);
+        const auto equal = static_cast<unsigned>(_mm256_movemask_ps(_mm256_castsi256_ps(same)));
+        bits |= static_cast<std::uint64_t>(~equal & ((1u << n) - 1)) << i;
     }
-    return ~same;
+    return bits;
 }
 #endif
 
-std::uint64_t Differing(const std::uint32_t* pixels, int count, std::uint32_t background)
+inline std::uint64_t Differing(const std::uint32_t* pixels, int count, Differs d, bool wide)
 {
+    if (d.keep == 0) return d.target != 0 ? ~std::uint64_t{0} >> (64 - count) : 0;  // the pixels do not matter
 #ifdef PELLEX_HAS_AVX2_PATH
-    if (HasAvx2()) return DifferingAvx2(pixels, count, background);
+    if (wide) return DifferingAvx2(pixels, count, d);
 #endif
-    return DifferingPlain(pixels, count, background);
+    (void)wide;
+    return DifferingPlain(pixels, count, d);
+}
+
+// The bits of columns from..to-1 of a row, each word's others kept.
+inline void ScanColumns(const std::uint32_t* row, int from, int to, Differs d, bool wide, std::uint64_t* words)
+{
+    for (int x = from; x < to;) {
+        const int count = std::min(to, (x | 63) + 1) - x;
+        const std::uint64_t mask = (count == 64 ? ~std::uint64_t{0} : (std::uint64_t{1} << count) - 1) << (x & 63);
+        std::uint64_t& word = words[x >> 6];
+        word = (word & ~mask) | (Differing(row + x, count, d, wide) << (x & 63));
+        x += count;
+    }
 }
 
 }  // namespace
@@ -49,13 +76,15 @@ BackgroundMask::BackgroundMask(int width, int height)
     : width_(std::max(width, 0)),
       height_(std::max(height, 0)),
       wordsPerRow_((width_ + 63) / 64),
-      bits_(static_cast<std::size_t>(wordsPerRow_) * static_cast<std::size_t>(height_), 0)
+      bits_(static_cast<std::size_t>(wordsPerRow_) * static_cast<std::size_t>(height_), 0),
+      bands_(static_cast<std::size_t>(wordsPerRow_) * static_cast<std::size_t>((height_ >> kBandShift) + 1), 0)
 {
 }
 
 void BackgroundMask::Reset(std::uint32_t background)
 {
     std::fill(bits_.begin(), bits_.end(), 0);
+    std::fill(bands_.begin(), bands_.end(), 0);
     background_ = background;
     valid_ = true;
 }
@@ -63,19 +92,40 @@ void BackgroundMask::Reset(std::uint32_t background)
 void BackgroundMask::Rebuild(const std::uint32_t* pixels, std::uint32_t background)
 {
     background_ = background;
-    for (int y = 0; y < height_; ++y) ScanRow(pixels + static_cast<std::size_t>(y) * width_, y, 0, wordsPerRow_ - 1);
+    for (int y = 0; y < height_; ++y) {
+        ScanColumns(pixels + static_cast<std::size_t>(y) * width_, 0, width_, Differs{~0u, background},
+                    wideRegisters_ && HasAvx2(), Words(y));
+    }
+    Tidy(PixelRect{0, 0, width_, height_});
     valid_ = true;
 }
 
-void BackgroundMask::ScanRow(const std::uint32_t* row, int y, int firstWord, int lastWord)
+void BackgroundMask::WillFill(const std::uint32_t* row, int y, int from, int to, const RingPen& pen)
 {
-    std::uint64_t* words = bits_.data() + static_cast<std::size_t>(y) * wordsPerRow_;
-    for (int w = firstWord; w <= lastWord; ++w) {
-        const int from = 64 * w;
-        words[w] = Differing(row + from, std::min(64, width_ - from), background_);
+    std::uint64_t* words = Words(y);
+    ScanColumns(row, from, to + 1, Differs{pen.keep, background_ ^ pen.flip}, wideRegisters_ && HasAvx2(), words);
+    std::uint64_t* band = bands_.data() + static_cast<std::size_t>(y >> kBandShift) * wordsPerRow_;
+    for (int w = from >> 6; w <= to >> 6; ++w) band[w] |= words[w];
+}
+
+void BackgroundMask::Tidy(const PixelRect& r)
+{
+    if (r.Empty()) return;
+    const int firstWord = r.left >> 6, lastWord = (r.right - 1) >> 6;
+    for (int band = r.top >> kBandShift; band <= (r.bottom - 1) >> kBandShift; ++band) {
+        std::uint64_t* merged = bands_.data() + static_cast<std::size_t>(band) * wordsPerRow_;
+        const int end = std::min(height_, (band + 1) << kBandShift);
+        for (int w = firstWord; w <= lastWord; ++w) {
+            std::uint64_t any = 0;
+            for (int y = band << kBandShift; y < end; ++y) any |= Words(y)[w];
+            merged[w] = any;
+        }
     }
 }
 
+// The bands hold whole rows: a band's bit from a row just outside `r` makes
+// the answer true where it might have been false, which costs a ring drawn
+// that changes nothing, never a ring left out.
 bool BackgroundMask::AnyIn(const PixelRect& r) const
 {
     if (r.Empty()) return false;
@@ -83,8 +133,8 @@ bool BackgroundMask::AnyIn(const PixelRect& r) const
     const std::uint64_t firstMask = ~std::uint64_t{0} << (r.left & 63);
     const std::uint64_t lastMask = ~std::uint64_t{0} >> (63 - ((r.right - 1) & 63));
     std::uint64_t any = 0;
-    for (int y = r.top; y < r.bottom; ++y) {
-        const std::uint64_t* words = bits_.data() + static_cast<std::size_t>(y) * wordsPerRow_;
+    for (int band = r.top >> kBandShift; band <= (r.bottom - 1) >> kBandShift; ++band) {
+        const std::uint64_t* words = bands_.data() + static_cast<std::size_t>(band) * wordsPerRow_;
         if (firstWord == lastWord) {
             any |= words[firstWord] & firstMask & lastMask;
         } else {
@@ -93,15 +143,6 @@ bool BackgroundMask::AnyIn(const PixelRect& r) const
         }
     }
     return any != 0;
-}
-
-// Whole words are rescanned: the pixels beside `r` give their bits again.
-void BackgroundMask::Rescan(const std::uint32_t* pixels, const PixelRect& r)
-{
-    if (r.Empty()) return;
-    for (int y = r.top; y < r.bottom; ++y) {
-        ScanRow(pixels + static_cast<std::size_t>(y) * width_, y, r.left >> 6, (r.right - 1) >> 6);
-    }
 }
 
 }  // namespace pellex

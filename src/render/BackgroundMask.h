@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "render/PixelRect.h"
+#include "render/RingRaster.h"
 
 namespace pellex {
 
@@ -14,9 +15,10 @@ namespace pellex {
 // not be drawn. The bits say, for the cost of a few words per row, whether a
 // ring's reach holds anything else.
 //
-// The bits are exact while valid: whoever changes pixels rescans what it
-// changed, or invalidates the mask until it is rebuilt.
-class BackgroundMask {
+// The bits are exact while valid: whoever changes pixels tells the mask
+// which (drawing rings with it as their listener), or invalidates it until
+// it is rebuilt.
+class BackgroundMask final : public SpanListener {
 public:
     BackgroundMask(int width, int height);
 
@@ -30,17 +32,30 @@ public:
 
     // Whether a pixel of `r` (within the frame) differs from the background.
     bool AnyIn(const PixelRect& r) const;
-    // The bits of `r` from the pixels, after they changed there.
-    void Rescan(const std::uint32_t* pixels, const PixelRect& r);
+    // The bits of a run of pixels from what the pen is about to make of them.
+    void WillFill(const std::uint32_t* row, int y, int from, int to, const RingPen& pen) override;
+    // Once the runs of `r` are told: clears what the bands still hold of
+    // pixels that went back to the background there (they hold all the rest).
+    void Tidy(const PixelRect& r);
+
+    // Reads pixels without the processor's wide registers from now on. Both
+    // ways give the same bits; the tests compare them.
+    void DisableWideRegisters() { wideRegisters_ = false; }
 
 private:
-    void ScanRow(const std::uint32_t* row, int y, int firstWord, int lastWord);
+    std::uint64_t* Words(int y) { return bits_.data() + static_cast<std::size_t>(y) * wordsPerRow_; }
+
+    static constexpr int kBandShift = 3;
 
     int width_, height_;
     int wordsPerRow_;
     std::vector<std::uint64_t> bits_;
+    // Per band of 8 rows, the OR of its rows' words: a ring's reach spans a
+    // few bands, so a test reads a few words rather than one per row.
+    std::vector<std::uint64_t> bands_;
     std::uint32_t background_ = 0;
     bool valid_ = false;
+    bool wideRegisters_ = true;
 };
 
 }  // namespace pellex

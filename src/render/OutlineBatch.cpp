@@ -48,16 +48,10 @@ OutlineBatch::OutlineBatch(int width, int height)
     usedSlots_.reserve(kMaxOutlines);
 }
 
-// False when the outline draws nothing.
-bool OutlineBatch::BoxOf(float x, float y, float radius, int penWidth, CellBox& box) const
+OutlineBatch::CellBox OutlineBatch::CellsOf(const PixelRect& reach)
 {
-    const PixelRect reach = RingReach(x, y, radius, penWidth, width_, height_);
-    if (reach.Empty()) return false;
-    box.left = reach.left >> kCellShift;
-    box.right = (reach.right - 1) >> kCellShift;
-    box.top = reach.top >> kCellShift;
-    box.bottom = (reach.bottom - 1) >> kCellShift;
-    return true;
+    return {reach.left >> kCellShift, reach.top >> kCellShift, (reach.right - 1) >> kCellShift,
+            (reach.bottom - 1) >> kCellShift};
 }
 
 std::size_t OutlineBatch::SlotOf(float x, float y, float radius, int penWidth, std::uint32_t tag) const
@@ -91,8 +85,9 @@ void OutlineBatch::NoteWriter(const CellBox& box, std::int64_t index)
 
 void OutlineBatch::Add(float x, float y, float radius, const RingPen& pen)
 {
-    CellBox box;
-    if (!BoxOf(x, y, radius, pen.width, box)) return;
+    const PixelRect reach = RingReach(x, y, radius, pen.width, width_, height_);
+    if (reach.Empty()) return;  // draws nothing
+    const CellBox box = CellsOf(reach);
     const std::uint32_t tag = TagOf(x, y, radius, pen.width);
     const std::size_t slot = SlotOf(x, y, radius, pen.width, tag);
     if (slotOutline_[slot] != 0) {
@@ -107,7 +102,7 @@ void OutlineBatch::Add(float x, float y, float radius, const RingPen& pen)
         if (pen.Opaque()) e.live = false;
     }
     const auto index = static_cast<std::uint32_t>(outlines_.size());
-    outlines_.push_back({x, y, radius, pen, true});
+    outlines_.push_back({x, y, radius, pen, reach, true});
     if (slotOutline_[slot] == 0) usedSlots_.push_back(static_cast<std::uint32_t>(slot));
     slotTag_[slot] = tag;
     slotOutline_[slot] = index + 1;

@@ -25,6 +25,7 @@ public:
     struct Outline {
         float x, y, radius;
         RingPen pen;
+        PixelRect reach;  // RingReach of the outline
         bool live;
     };
 
@@ -55,7 +56,7 @@ private:
     struct CellBox {
         int left, top, right, bottom;
     };
-    bool BoxOf(float x, float y, float radius, int penWidth, CellBox& box) const;
+    static CellBox CellsOf(const PixelRect& reach);
     // The slot of the geometry's entry, or of the empty slot it would take.
     std::size_t SlotOf(float x, float y, float radius, int penWidth, std::uint32_t tag) const;
     // Whether anything was added after outline `index` that may reach `box`.

@@ -38,13 +38,13 @@ void PresentedSurface::DrawHeld()
     batch_.ForEachLive([&](const OutlineBatch::Outline& o) {
         // A pen that keeps the background, over pixels that all hold it.
         if (((background & o.pen.keep) ^ o.pen.flip) == background &&
-            !mask_.AnyIn(RingReach(o.x, o.y, o.radius, o.pen.width, raster_.Width(), raster_.Height()))) {
+            !mask_.AnyIn(o.reach)) {
             return;
         }
-        raster_.DrawRing(o.x, o.y, o.radius, o.pen);
+        raster_.DrawRing(o.x, o.y, o.radius, o.pen, &mask_);
         const PixelRect changed = raster_.TakeDirtyRect();
         tiles_.Mark(changed);
-        mask_.Rescan(raster_.Pixels(), changed);
+        mask_.Tidy(changed);
         ++drawnThisTick_;
     });
     batch_.Clear();

@@ -71,9 +71,9 @@ void RasterSurface::DrawCircleOutline(float x, float y, float radius, Color colo
     DrawRing(x, y, radius, PenOf(color, style));
 }
 
-void RasterSurface::DrawRing(float x, float y, float radius, const RingPen& pen)
+void RasterSurface::DrawRing(float x, float y, float radius, const RingPen& pen, SpanListener* listener)
 {
-    const PixelRect drawn = rings_.Draw(PixelFrame{pixels_, width_, height_}, x, y, radius, pen);
+    const PixelRect drawn = rings_.Draw(PixelFrame{pixels_, width_, height_}, x, y, radius, pen, listener);
     dirty_.Unite(drawn);
     drawnSinceClear_.Unite(drawn);
 }

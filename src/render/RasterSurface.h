@@ -31,7 +31,7 @@ public:
     void DrawCircleOutline(float x, float y, float radius, Color color, const DrawStyle& style) override;
     void Clear(Color backColor) override;
     // The outline of DrawCircleOutline with any pen, composed ones included.
-    void DrawRing(float x, float y, float radius, const RingPen& pen);
+    void DrawRing(float x, float y, float radius, const RingPen& pen, SpanListener* listener = nullptr);
     // The pen DrawCircleOutline draws with.
     static RingPen PenOf(Color color, const DrawStyle& style);
 

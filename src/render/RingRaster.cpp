@@ -86,14 +86,24 @@ inline void FillSpan(std::uint32_t* row, int from, int to, const RingPen& pen)
     }
 }
 
+// Tells the listener, if any, then fills one span.
 template <typename SpanFill>
-[[gnu::always_inline]] inline void FillRow(std::uint32_t* row, const RowSpan& s, const RingPen& pen, SpanFill fill)
+[[gnu::always_inline]] inline void FillAndTell(std::uint32_t* row, int py, int from, int to, const RingPen& pen,
+                                               SpanFill fill, SpanListener* listener)
+{
+    if (listener != nullptr) listener->WillFill(row, py, from, to, pen);
+    fill(row, from, to, pen);
+}
+
+template <typename SpanFill>
+[[gnu::always_inline]] inline void FillRow(std::uint32_t* row, int py, const RowSpan& s, const RingPen& pen,
+                                           SpanFill fill, SpanListener* listener)
 {
     if (s.holeFrom > s.holeTo) {
-        fill(row, s.from, s.to, pen);
+        FillAndTell(row, py, s.from, s.to, pen, fill, listener);
     } else {
-        if (s.from <= s.holeFrom - 1) fill(row, s.from, s.holeFrom - 1, pen);
-        if (s.holeTo + 1 <= s.to) fill(row, s.holeTo + 1, s.to, pen);
+        if (s.from <= s.holeFrom - 1) FillAndTell(row, py, s.from, s.holeFrom - 1, pen, fill, listener);
+        if (s.holeTo + 1 <= s.to) FillAndTell(row, py, s.holeTo + 1, s.to, pen, fill, listener);
     }
 }
 
@@ -113,13 +123,13 @@ inline PixelRect NothingYet(int width)
 }
 
 PixelRect FillRowsPlain(const PixelFrame& f, const double* outer, const double* hole, int top, int bottom,
-                        double left, const RingPen& pen)
+                        double left, const RingPen& pen, SpanListener* listener)
 {
     PixelRect drawn = NothingYet(f.width);
     for (int py = top; py <= bottom; ++py) {
         RowSpan s;
         if (!SpanOfRow(left, outer[py - top], hole[py - top], f.width, s)) continue;
-        FillRow(f.pixels + static_cast<std::size_t>(py) * f.width, s, pen, FillSpan);
+        FillRow(f.pixels + static_cast<std::size_t>(py) * f.width, py, s, pen, FillSpan, listener);
         Include(drawn, py, s);
     }
     return drawn;
@@ -241,7 +251,8 @@ template <bool kOpaque>
 // decisions beyond the spans' lengths.
 template <bool kOpaque>
 [[gnu::target("avx2")]] PixelRect FillRowsAvx2(const PixelFrame& f, const double* outer, const double* hole, int top,
-                                               int bottom, double left, const RingPen& pen)
+                                               int bottom, double left, const RingPen& pen,
+                                               SpanListener* listener)
 {
     const __m256d l = _mm256_set1_pd(left);
     const __m256d zero = _mm256_setzero_pd();
@@ -288,8 +299,12 @@ template <bool kOpaque>
         lastRow = py + 31 - __builtin_clz(static_cast<unsigned>(drawnRows));
         std::uint32_t* row = f.pixels + static_cast<std::size_t>(py) * f.width;
         for (int i = 0; i < 4; ++i, row += f.width) {
-            if (leftFrom[i] <= leftTo[i]) FillSpanAvx2<kOpaque>(row, leftFrom[i], leftTo[i], pen);
-            if (rightFrom[i] <= rightTo[i]) FillSpanAvx2<kOpaque>(row, rightFrom[i], rightTo[i], pen);
+            if (leftFrom[i] <= leftTo[i]) {
+                FillAndTell(row, py + i, leftFrom[i], leftTo[i], pen, FillSpanAvx2<kOpaque>, listener);
+            }
+            if (rightFrom[i] <= rightTo[i]) {
+                FillAndTell(row, py + i, rightFrom[i], rightTo[i], pen, FillSpanAvx2<kOpaque>, listener);
+            }
         }
     }
     alignas(16) int lo[4], hi[4];
@@ -303,7 +318,7 @@ template <bool kOpaque>
     for (; py <= bottom; ++py) {
         RowSpan s;
         if (!SpanOfRow(left, outer[py - top], hole[py - top], f.width, s)) continue;
-        FillRow(f.pixels + static_cast<std::size_t>(py) * f.width, s, pen, FillSpanAvx2<kOpaque>);
+        FillRow(f.pixels + static_cast<std::size_t>(py) * f.width, py, s, pen, FillSpanAvx2<kOpaque>, listener);
         Include(drawn, py, s);
     }
     return drawn;
@@ -357,8 +372,9 @@ PixelRect RingReach(float x, float y, float radius, int penWidth, int width, int
     if (outer <= 0.0) return {};
     const double reach = outer + 2.0;
     if (x + reach < 0.0 || y + reach < 0.0 || x - reach > width || y - reach > height) return {};
+    // Clamped first, the value is not negative and truncation floors it.
     const auto floorIn = [](double v, int last) {
-        return static_cast<int>(std::clamp(std::floor(v), 0.0, static_cast<double>(last)));
+        return static_cast<int>(std::min(std::max(v, 0.0), static_cast<double>(last)));
     };
     return PixelRect{floorIn(x - reach, width - 1), floorIn(y - reach, height - 1), floorIn(x + reach, width - 1) + 1,
                      floorIn(y + reach, height - 1) + 1};
@@ -403,7 +419,8 @@ const RingRaster::RowTable* RingRaster::CachedRows(double outer, double outer2, 
 // sqrt((r + w/2)^2 - dy^2) of the centre, less those strictly within
 // sqrt((r - w/2)^2 - dy^2). The half-widths come first, the fills follow; on
 // processors with AVX2 both run in wider registers.
-PixelRect RingRaster::Draw(const PixelFrame& frame, float x, float y, float radius, const RingPen& pen)
+PixelRect RingRaster::Draw(const PixelFrame& frame, float x, float y, float radius, const RingPen& pen,
+                           SpanListener* listener)
 {
     if (!std::isfinite(x) || !std::isfinite(y) || !std::isfinite(radius)) return {};
     if (frame.width <= 0 || frame.height <= 0) return {};
@@ -450,12 +467,12 @@ PixelRect RingRaster::Draw(const PixelFrame& frame, float x, float y, float radi
 #ifdef PELLEX_HAS_AVX2_PATH
     if (wideRegisters_ && HasAvx2()) {
         // One copy of the loop per kind of pen keeps its test out of every span.
-        drawn = pen.Opaque() ? FillRowsAvx2<true>(frame, outerWidths, holeWidths, top, bottom, left, pen)
-                             : FillRowsAvx2<false>(frame, outerWidths, holeWidths, top, bottom, left, pen);
+        drawn = pen.Opaque() ? FillRowsAvx2<true>(frame, outerWidths, holeWidths, top, bottom, left, pen, listener)
+                             : FillRowsAvx2<false>(frame, outerWidths, holeWidths, top, bottom, left, pen, listener);
     } else
 #endif
     {
-        drawn = FillRowsPlain(frame, outerWidths, holeWidths, top, bottom, left, pen);
+        drawn = FillRowsPlain(frame, outerWidths, holeWidths, top, bottom, left, pen, listener);
     }
     return drawn.Empty() ? PixelRect{} : drawn;
 }

@@ -43,6 +43,16 @@ struct RingPen {
 // reaches none.
 PixelRect RingReach(float x, float y, float radius, int penWidth, int width, int height);
 
+// Told of each run of pixels an outline is about to combine with its pen:
+// columns from..to of the frame's row y, starting at `row`.
+class SpanListener {
+public:
+    virtual void WillFill(const std::uint32_t* row, int y, int from, int to, const RingPen& pen) = 0;
+
+protected:
+    ~SpanListener() = default;
+};
+
 // Draws circle outlines into a pixel frame.
 //
 // An outline of radius r and pen width w covers the pixels whose centres lie
@@ -59,7 +69,8 @@ public:
     RingRaster();
 
     // Returns the rectangle of the pixels changed (empty when none).
-    PixelRect Draw(const PixelFrame& frame, float x, float y, float radius, const RingPen& pen);
+    PixelRect Draw(const PixelFrame& frame, float x, float y, float radius, const RingPen& pen,
+                   SpanListener* listener = nullptr);
 
     // Draws without the processor's wide registers from now on. Both ways
     // give the same pixels; the tests compare them.
