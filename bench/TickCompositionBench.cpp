@@ -136,6 +136,8 @@ void ComposedTicks(benchmark::State& state, Settings settings)
 BENCHMARK_CAPTURE(ComposedTicks, Billiards_erasing_copy, Heaviest("Billiards", true, false))->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(ComposedTicks, Chase_erasing_mergenot, Heaviest("Chase", true, true))->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(ComposedTicks, Billiards_trails_copy, Heaviest("Billiards", false, false))->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(ComposedTicks, Explosion_trails_copy, Heaviest("Explosion", false, false))->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(ComposedTicks, defaults, SettingsOf({}))->Unit(benchmark::kMillisecond);
 
 #define PELLEX_TICK_CPU(rule)                                                                          \
     BENCHMARK_CAPTURE(TickCpu, rule##_erasing_copy, Heaviest(#rule, true, false))->Iterations(1);     \

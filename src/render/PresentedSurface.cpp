@@ -14,7 +14,7 @@ void PresentedSurface::DrawCircleOutline(float x, float y, float radius, Color c
     if (!composing_) {
         raster_.DrawCircleOutline(x, y, radius, color, style);
         tiles_.Mark(raster_.TakeDirtyRect());
-        mask_.Invalidate();
+        mask_.Invalidate();  // until composing pays again
         return;
     }
     batch_.Add(x, y, radius, RasterSurface::PenOf(color, style));
@@ -33,18 +33,19 @@ void PresentedSurface::Clear(Color backColor)
 
 void PresentedSurface::DrawHeld()
 {
-    if (!mask_.Valid()) mask_.Rebuild(raster_.Pixels(), mask_.Background());
+    const bool masking = mask_.Valid();
     const std::uint32_t background = mask_.Background();
     batch_.ForEachLive([&](const OutlineBatch::Outline& o) {
-        // A pen that keeps the background, over pixels that all hold it.
-        if (((background & o.pen.keep) ^ o.pen.flip) == background &&
-            !mask_.AnyIn(o.reach)) {
-            return;
+        ++heldThisTick_;
+        if (((background & o.pen.keep) ^ o.pen.flip) == background) {
+            ++keepingThisTick_;
+            // A pen that keeps the background, over pixels that all hold it.
+            if (masking && !mask_.AnyIn(o.reach)) return;
         }
-        raster_.DrawRing(o.x, o.y, o.radius, o.pen, &mask_);
+        raster_.DrawRing(o.x, o.y, o.radius, o.pen, masking ? &mask_ : nullptr);
         const PixelRect changed = raster_.TakeDirtyRect();
         tiles_.Mark(changed);
-        mask_.Tidy(changed);
+        if (masking) mask_.Tidy(changed);
         ++drawnThisTick_;
     });
     batch_.Clear();
@@ -62,7 +63,16 @@ void PresentedSurface::Flush()
     } else if (--ticksUntilTry_ <= 0) {
         composing_ = true;
     }
-    outlinesThisTick_ = drawnThisTick_ = 0;
+    // The mask pays where many composed rings keep the background, as with
+    // erasing at high speeds; elsewhere keeping it up only costs, and it is
+    // built again from the pixels (reading the whole frame) once such rings
+    // come back in numbers.
+    if (!composing_ || 4 * keepingThisTick_ < heldThisTick_) {
+        mask_.Invalidate();
+    } else if (!mask_.Valid() && keepingThisTick_ >= kRingsWorthAMask) {
+        mask_.Rebuild(raster_.Pixels(), mask_.Background());
+    }
+    outlinesThisTick_ = drawnThisTick_ = heldThisTick_ = keepingThisTick_ = 0;
 }
 
 }  // namespace pellex

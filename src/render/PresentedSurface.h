@@ -21,6 +21,9 @@ namespace pellex {
 class PresentedSurface final : public Surface {
 public:
     static constexpr int kTicksBetweenTries = 64;
+    // Composed rings a tick that keep the background, from which the mask
+    // is worth building: a few rings cost less than reading the frame.
+    static constexpr int kRingsWorthAMask = 64;
 
     PresentedSurface(int width, int height, std::uint32_t* memory = nullptr);
 
@@ -32,6 +35,8 @@ public:
     DirtyTiles& Changes() { return tiles_; }
     // Whether this tick's outlines are held back and composed.
     bool Composing() const { return composing_; }
+    // Whether composed rings that would change no pixel are being left out.
+    bool Masking() const { return mask_.Valid(); }
 
 private:
     void DrawHeld();
@@ -39,12 +44,16 @@ private:
     RasterSurface raster_;
     DirtyTiles tiles_;
     OutlineBatch batch_;
-    // Valid while composing: drawing outlines at once does not keep it.
+    // Kept while composing spares rings that keep the background; drawing
+    // outlines at once does not keep it.
     BackgroundMask mask_;
     bool composing_ = true;
     int ticksUntilTry_ = 0;
     long long outlinesThisTick_ = 0;
     long long drawnThisTick_ = 0;
+    // Composed outlines, and those whose pen keeps the background.
+    long long heldThisTick_ = 0;
+    long long keepingThisTick_ = 0;
 };
 
 }  // namespace pellex

@@ -42,6 +42,7 @@ public:
         composed_.Clear(backColor);
     }
     void Flush() override { composed_.Flush(); }
+    PresentedSurface& Composed() { return composed_; }
 
     // Flushes, then compares; describes the first fault, or returns "".
     std::string Check()
@@ -161,6 +162,42 @@ TEST(ComposedDrawing, EveryRuleGivesTheFramesOfDrawingEachAtOnce)
                 ASSERT_EQ(surface.Check(), "") << std::string(rule.name) << " run " << run << ", tick " << tick;
             }
         }
+    }
+}
+
+// Erasing at speed (rings drawn and erased a sweep later, far more than the
+// mask needs) after a stretch of trails: the mask is dropped while trails
+// draw, built again from the pixels the trails left, and the frames stay
+// those of drawing each ring at once, holes cut into the trails included.
+TEST(ComposedDrawing, RingsThatChangeNothingAreLeftOutAfterTrailsAsWell)
+{
+    SideBySide surface(300, 200);
+    PresentedSurface& composed = surface.Composed();
+    std::mt19937 gen(7);
+    std::uniform_real_distribution<float> unit(0.0f, 1.0f);
+    for (const RasterOp rop : {RasterOp::CopyPen, RasterOp::MergePenNot}) {
+        const DrawStyle style{5, rop, kBlack};
+        surface.Clear(kBlack);
+        for (int tick = 0; tick < 3; ++tick) {  // trails
+            for (int k = 0; k < 80; ++k) {
+                surface.DrawCircleOutline(300.0f * unit(gen), 200.0f * unit(gen), 20.0f, gen() & 0xFFFFFF, style);
+            }
+            ASSERT_EQ(surface.Check(), "") << "trails, tick " << tick;
+            EXPECT_FALSE(composed.Masking());
+        }
+        float x = 20.5f, y = 30.25f;
+        for (int tick = 0; tick < PresentedSurface::kTicksBetweenTries + 3; ++tick) {
+            for (int sweep = 0; sweep < 2 * PresentedSurface::kRingsWorthAMask; ++sweep) {
+                float nx = x + 0.75f * unit(gen) - 0.25f, ny = y + 0.5f * unit(gen) - 0.25f;
+                if (nx > 280.0f || ny < 25.0f || ny > 175.0f) nx = 20.5f, ny = 100.25f;
+                surface.DrawCircleOutline(x, y, 20.0f, kBlack, style);  // erases the ring of the last sweep
+                surface.DrawCircleOutline(nx, ny, 20.0f, 0x3366CC, style);
+                x = nx;
+                y = ny;
+            }
+            ASSERT_EQ(surface.Check(), "") << "erasing, tick " << tick;
+        }
+        EXPECT_TRUE(composed.Masking()) << (rop == RasterOp::CopyPen ? "copy pen" : "merge-not");
     }
 }
 
