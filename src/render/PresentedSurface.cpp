@@ -5,7 +5,7 @@ namespace pellex {
 PresentedSurface::PresentedSurface(int width, int height, std::uint32_t* memory)
     : raster_(width, height, memory), tiles_(width, height), batch_(width, height), mask_(width, height)
 {
-    mask_.Reset(RasterSurface::ToPixel(kBlack));
+    mask_.Reset(background_);
 }
 
 void PresentedSurface::DrawCircleOutline(float x, float y, float radius, Color color, const DrawStyle& style)
@@ -28,13 +28,14 @@ void PresentedSurface::Clear(Color backColor)
     batch_.Clear();
     raster_.Clear(backColor);
     tiles_.Mark(raster_.TakeDirtyRect());
-    mask_.Reset(RasterSurface::ToPixel(backColor));
+    background_ = RasterSurface::ToPixel(backColor);
+    if (mask_.Valid()) mask_.Reset(background_);
 }
 
 void PresentedSurface::DrawHeld()
 {
     const bool masking = mask_.Valid();
-    const std::uint32_t background = mask_.Background();
+    const std::uint32_t background = background_;
     batch_.ForEachLive([&](const OutlineBatch::Outline& o) {
         ++heldThisTick_;
         if (((background & o.pen.keep) ^ o.pen.flip) == background) {
@@ -70,7 +71,7 @@ void PresentedSurface::Flush()
     if (!composing_ || 4 * keepingThisTick_ < heldThisTick_) {
         mask_.Invalidate();
     } else if (!mask_.Valid() && keepingThisTick_ >= kRingsWorthAMask) {
-        mask_.Rebuild(raster_.Pixels(), mask_.Background());
+        mask_.Rebuild(raster_.Pixels(), background_);
     }
     outlinesThisTick_ = drawnThisTick_ = heldThisTick_ = keepingThisTick_ = 0;
 }

@@ -47,6 +47,7 @@ private:
     // Kept while composing spares rings that keep the background; drawing
     // outlines at once does not keep it.
     BackgroundMask mask_;
+    std::uint32_t background_ = RasterSurface::ToPixel(kBlack);  // the last clear's, as a pixel
     bool composing_ = true;
     int ticksUntilTry_ = 0;
     long long outlinesThisTick_ = 0;
