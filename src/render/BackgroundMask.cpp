@@ -58,13 +58,15 @@ inline std::uint64_t Differing(const std::uint32_t* pixels, int count, Differs d
     return DifferingPlain(pixels, count, d);
 }
 
-// The bits of columns from..to-1 of a row, each word's others kept.
-inline void ScanColumns(const std::uint32_t* row, int from, int to, Differs d, bool wide, std::uint64_t* words)
+// The bits of columns from..to-1 of a row, each word's others kept; the
+// row's words lie `stride` apart.
+inline void ScanColumns(const std::uint32_t* row, int from, int to, Differs d, bool wide, std::uint64_t* words,
+                        int stride)
 {
     for (int x = from; x < to;) {
         const int count = std::min(to, (x | 63) + 1) - x;
         const std::uint64_t mask = (count == 64 ? ~std::uint64_t{0} : (std::uint64_t{1} << count) - 1) << (x & 63);
-        std::uint64_t& word = words[x >> 6];
+        std::uint64_t& word = words[(x >> 6) * stride];
         word = (word & ~mask) | (Differing(row + x, count, d, wide) << (x & 63));
         x += count;
     }
@@ -76,7 +78,8 @@ BackgroundMask::BackgroundMask(int width, int height)
     : width_(std::max(width, 0)),
       height_(std::max(height, 0)),
       wordsPerRow_((width_ + 63) / 64),
-      bits_(static_cast<std::size_t>(wordsPerRow_) * static_cast<std::size_t>(height_), 0),
+      bits_(static_cast<std::size_t>(wordsPerRow_) * static_cast<std::size_t>((height_ >> kBandShift) + 1) * kBandRows,
+            0),
       bands_(static_cast<std::size_t>(wordsPerRow_) * static_cast<std::size_t>((height_ >> kBandShift) + 1), 0)
 {
 }
@@ -94,7 +97,7 @@ void BackgroundMask::Rebuild(const std::uint32_t* pixels, std::uint32_t backgrou
     background_ = background;
     for (int y = 0; y < height_; ++y) {
         ScanColumns(pixels + static_cast<std::size_t>(y) * width_, 0, width_, Differs{~0u, background},
-                    wideRegisters_ && HasAvx2(), Words(y));
+                    wideRegisters_ && HasAvx2(), RowWords(y), kBandRows);
     }
     Tidy(PixelRect{0, 0, width_, height_});
     valid_ = true;
@@ -102,10 +105,11 @@ void BackgroundMask::Rebuild(const std::uint32_t* pixels, std::uint32_t backgrou
 
 void BackgroundMask::WillFill(const std::uint32_t* row, int y, int from, int to, const RingPen& pen)
 {
-    std::uint64_t* words = Words(y);
-    ScanColumns(row, from, to + 1, Differs{pen.keep, background_ ^ pen.flip}, wideRegisters_ && HasAvx2(), words);
+    std::uint64_t* words = RowWords(y);
+    ScanColumns(row, from, to + 1, Differs{pen.keep, background_ ^ pen.flip}, wideRegisters_ && HasAvx2(), words,
+                kBandRows);
     std::uint64_t* band = bands_.data() + static_cast<std::size_t>(y >> kBandShift) * wordsPerRow_;
-    for (int w = from >> 6; w <= to >> 6; ++w) band[w] |= words[w];
+    for (int w = from >> 6; w <= to >> 6; ++w) band[w] |= words[w * kBandRows];
 }
 
 void BackgroundMask::Tidy(const PixelRect& r)
@@ -114,10 +118,10 @@ void BackgroundMask::Tidy(const PixelRect& r)
     const int firstWord = r.left >> 6, lastWord = (r.right - 1) >> 6;
     for (int band = r.top >> kBandShift; band <= (r.bottom - 1) >> kBandShift; ++band) {
         std::uint64_t* merged = bands_.data() + static_cast<std::size_t>(band) * wordsPerRow_;
-        const int end = std::min(height_, (band + 1) << kBandShift);
+        const std::uint64_t* rows = RowWords(band << kBandShift);
         for (int w = firstWord; w <= lastWord; ++w) {
             std::uint64_t any = 0;
-            for (int y = band << kBandShift; y < end; ++y) any |= Words(y)[w];
+            for (int k = 0; k < kBandRows; ++k) any |= rows[w * kBandRows + k];  // rows past the frame hold 0
             merged[w] = any;
         }
     }

@@ -43,12 +43,19 @@ public:
     void DisableWideRegisters() { wideRegisters_ = false; }
 
 private:
-    std::uint64_t* Words(int y) { return bits_.data() + static_cast<std::size_t>(y) * wordsPerRow_; }
+    // Row y's first word; its next ones follow kBandRows words apart.
+    std::uint64_t* RowWords(int y)
+    {
+        return bits_.data() + static_cast<std::size_t>(y >> kBandShift) * wordsPerRow_ * kBandRows + (y & (kBandRows - 1));
+    }
 
     static constexpr int kBandShift = 3;
+    static constexpr int kBandRows = 1 << kBandShift;
 
     int width_, height_;
     int wordsPerRow_;
+    // Band by band, and in a band word column by word column, its rows'
+    // words side by side: a ring's rows share a few cache lines.
     std::vector<std::uint64_t> bits_;
     // Per band of 8 rows, the OR of its rows' words: a ring's reach spans a
     // few bands, so a test reads a few words rather than one per row.

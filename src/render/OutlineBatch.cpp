@@ -41,8 +41,7 @@ OutlineBatch::OutlineBatch(int width, int height)
       columns_(((width_ - 1) >> kCellShift) + 1),
       rows_(((height_ - 1) >> kCellShift) + 1),
       lastWriter_(static_cast<std::size_t>(std::max(columns_, 1)) * static_cast<std::size_t>(std::max(rows_, 1)), -1),
-      slotTag_(kSlots, 0),
-      slotOutline_(kSlots, 0)
+      slots_(kSlots, Slot{0, 0})
 {
     outlines_.reserve(kMaxOutlines);
     usedSlots_.reserve(kMaxOutlines);
@@ -57,8 +56,8 @@ OutlineBatch::CellBox OutlineBatch::CellsOf(const PixelRect& reach)
 std::size_t OutlineBatch::SlotOf(float x, float y, float radius, int penWidth, std::uint32_t tag) const
 {
     std::size_t slot = tag & (kSlots - 1);
-    while (slotOutline_[slot] != 0) {
-        if (slotTag_[slot] == tag && SameGeometry(outlines_[slotOutline_[slot] - 1], x, y, radius, penWidth)) break;
+    while (slots_[slot].outline != 0) {
+        if (slots_[slot].tag == tag && SameGeometry(outlines_[slots_[slot].outline - 1], x, y, radius, penWidth)) break;
         slot = (slot + 1) & (kSlots - 1);
     }
     return slot;
@@ -90,8 +89,8 @@ void OutlineBatch::Add(float x, float y, float radius, const RingPen& pen)
     const CellBox box = CellsOf(reach);
     const std::uint32_t tag = TagOf(x, y, radius, pen.width);
     const std::size_t slot = SlotOf(x, y, radius, pen.width, tag);
-    if (slotOutline_[slot] != 0) {
-        const std::uint32_t earlier = slotOutline_[slot] - 1;
+    if (slots_[slot].outline != 0) {
+        const std::uint32_t earlier = slots_[slot].outline - 1;
         Outline& e = outlines_[earlier];
         if (!TouchedSince(box, firstOfBatch_ + earlier)) {
             // Nothing drawn since reaches its pixels: it may as well be drawn now.
@@ -103,15 +102,15 @@ void OutlineBatch::Add(float x, float y, float radius, const RingPen& pen)
     }
     const auto index = static_cast<std::uint32_t>(outlines_.size());
     outlines_.push_back({x, y, radius, pen, reach, true});
-    if (slotOutline_[slot] == 0) usedSlots_.push_back(static_cast<std::uint32_t>(slot));
-    slotTag_[slot] = tag;
-    slotOutline_[slot] = index + 1;
+    if (slots_[slot].outline == 0) usedSlots_.push_back(static_cast<std::uint32_t>(slot));
+    slots_[slot].tag = tag;
+    slots_[slot].outline = index + 1;
     NoteWriter(box, firstOfBatch_ + index);
 }
 
 void OutlineBatch::Clear()
 {
-    for (const std::uint32_t slot : usedSlots_) slotOutline_[slot] = 0;
+    for (const std::uint32_t slot : usedSlots_) slots_[slot].outline = 0;
     usedSlots_.clear();
     firstOfBatch_ += static_cast<std::int64_t>(outlines_.size());
     outlines_.clear();

@@ -73,8 +73,10 @@ private:
     std::int64_t firstOfBatch_ = 0;
     // Open addressing: per slot the geometry's tag and the index + 1 of its
     // latest outline (0 empty); `usedSlots_` resets it.
-    std::vector<std::uint32_t> slotTag_;
-    std::vector<std::uint32_t> slotOutline_;
+    struct Slot {
+        std::uint32_t tag, outline;  // side by side: a probe reads one cache line
+    };
+    std::vector<Slot> slots_;
     std::vector<std::uint32_t> usedSlots_;
 };
 
