@@ -133,6 +133,25 @@ void ComposedTicks(benchmark::State& state, Settings settings)
         for (int k = 0; k < kTicksPerSecond; ++k) animation.Tick();
     }
 }
+// The same at the saver's pace, a tick every 1/64 s with the thread asleep
+// between: what the saver pays, each tick starting with caches and
+// predictors that others have used meanwhile (read the CPU column).
+void PacedTicks(benchmark::State& state, Settings settings)
+{
+    Animation<PresentedSurface> animation(settings, 1);
+    for (auto _ : state) {
+        for (int k = 0; k < kTicksPerSecond; ++k) {
+            animation.Tick();
+            timespec pause{0, 1000000000 / kTicksPerSecond};
+            nanosleep(&pause, nullptr);
+        }
+    }
+}
+BENCHMARK_CAPTURE(PacedTicks, Billiards_erasing_copy, Heaviest("Billiards", true, false))
+    ->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK_CAPTURE(PacedTicks, Fish2_erasing_mergenot, Heaviest("Fish2", true, true))
+    ->Unit(benchmark::kMillisecond)->Iterations(3);
+
 BENCHMARK_CAPTURE(ComposedTicks, Billiards_erasing_copy, Heaviest("Billiards", true, false))->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(ComposedTicks, Chase_erasing_mergenot, Heaviest("Chase", true, true))->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(ComposedTicks, Billiards_trails_copy, Heaviest("Billiards", false, false))->Unit(benchmark::kMillisecond);

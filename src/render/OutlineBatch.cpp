@@ -12,17 +12,27 @@ namespace {
 // enough that rings apart on the screen rarely share one.
 constexpr int kCellShift = 6;
 
-// Twice the most outlines held, rounded to a power of two: probes stay short.
-constexpr std::size_t kSlots = 2 * OutlineBatch::kMaxOutlines;
+// Small enough to stay in the cache while the thread sleeps between ticks.
+// Each set keeps its newest geometries: the ring erased a sweep after it was
+// drawn, a few dozen outlines later, finds it unless four newer ones came to
+// the same set meanwhile (about once in a million).
+constexpr std::size_t kSets = 512;
+constexpr std::size_t kWays = 4;
 
+// Rings a sweep apart differ in a few low bits of their numbers: a full mix
+// (MurmurHash3's finaliser) spreads them over the slots.
 std::uint32_t TagOf(float x, float y, float radius, int penWidth)
 {
-    std::uint64_t h = std::bit_cast<std::uint32_t>(x);
-    h = (h * 0x9E3779B97F4A7C15ull) ^ std::bit_cast<std::uint32_t>(y);
-    h = (h * 0xD6E8FEB86659FD93ull) ^ std::bit_cast<std::uint32_t>(radius);
-    h = (h * 0x9E3779B97F4A7C15ull) ^ static_cast<std::uint32_t>(penWidth);
-    h *= 0xD6E8FEB86659FD93ull;
-    return static_cast<std::uint32_t>(h >> 32);
+    std::uint64_t k = (static_cast<std::uint64_t>(std::bit_cast<std::uint32_t>(x)) << 32) ^
+                      std::bit_cast<std::uint32_t>(y);
+    k ^= (static_cast<std::uint64_t>(std::bit_cast<std::uint32_t>(radius)) * 0x9E3779B97F4A7C15ull) ^
+         static_cast<std::uint32_t>(penWidth);
+    k ^= k >> 33;
+    k *= 0xFF51AFD7ED558CCDull;
+    k ^= k >> 33;
+    k *= 0xC4CEB9FE1A85EC53ull;
+    k ^= k >> 33;
+    return static_cast<std::uint32_t>(k);
 }
 
 bool SameGeometry(const OutlineBatch::Outline& o, float x, float y, float radius, int penWidth)
@@ -41,26 +51,15 @@ OutlineBatch::OutlineBatch(int width, int height)
       columns_(((width_ - 1) >> kCellShift) + 1),
       rows_(((height_ - 1) >> kCellShift) + 1),
       lastWriter_(static_cast<std::size_t>(std::max(columns_, 1)) * static_cast<std::size_t>(std::max(rows_, 1)), -1),
-      slots_(kSlots, Slot{0, 0})
+      slots_(kSets * kWays, Slot{0, -1})
 {
     outlines_.reserve(kMaxOutlines);
-    usedSlots_.reserve(kMaxOutlines);
 }
 
 OutlineBatch::CellBox OutlineBatch::CellsOf(const PixelRect& reach)
 {
     return {reach.left >> kCellShift, reach.top >> kCellShift, (reach.right - 1) >> kCellShift,
             (reach.bottom - 1) >> kCellShift};
-}
-
-std::size_t OutlineBatch::SlotOf(float x, float y, float radius, int penWidth, std::uint32_t tag) const
-{
-    std::size_t slot = tag & (kSlots - 1);
-    while (slots_[slot].outline != 0) {
-        if (slots_[slot].tag == tag && SameGeometry(outlines_[slots_[slot].outline - 1], x, y, radius, penWidth)) break;
-        slot = (slot + 1) & (kSlots - 1);
-    }
-    return slot;
 }
 
 bool OutlineBatch::TouchedSince(const CellBox& box, std::int64_t index) const
@@ -88,9 +87,21 @@ void OutlineBatch::Add(float x, float y, float radius, const RingPen& pen)
     if (reach.Empty()) return;  // draws nothing
     const CellBox box = CellsOf(reach);
     const std::uint32_t tag = TagOf(x, y, radius, pen.width);
-    const std::size_t slot = SlotOf(x, y, radius, pen.width, tag);
-    if (slots_[slot].outline != 0) {
-        const std::uint32_t earlier = slots_[slot].outline - 1;
+    Slot* set = slots_.data() + (tag & (kSets - 1)) * kWays;
+    Slot* slot = set;  // the geometry's, else the oldest of the set
+    bool found = false;
+    for (std::size_t w = 0; w < kWays && !found; ++w) {
+        const Slot& s = set[w];
+        if (s.sequence >= firstOfBatch_ && s.tag == tag &&
+            SameGeometry(outlines_[static_cast<std::size_t>(s.sequence - firstOfBatch_)], x, y, radius, pen.width)) {
+            slot = &set[w];
+            found = true;
+        } else if (s.sequence < slot->sequence) {
+            slot = &set[w];
+        }
+    }
+    if (found) {
+        const auto earlier = static_cast<std::uint32_t>(slot->sequence - firstOfBatch_);
         Outline& e = outlines_[earlier];
         if (!TouchedSince(box, firstOfBatch_ + earlier)) {
             // Nothing drawn since reaches its pixels: it may as well be drawn now.
@@ -102,16 +113,12 @@ void OutlineBatch::Add(float x, float y, float radius, const RingPen& pen)
     }
     const auto index = static_cast<std::uint32_t>(outlines_.size());
     outlines_.push_back({x, y, radius, pen, reach, true});
-    if (slots_[slot].outline == 0) usedSlots_.push_back(static_cast<std::uint32_t>(slot));
-    slots_[slot].tag = tag;
-    slots_[slot].outline = index + 1;
+    *slot = Slot{tag, firstOfBatch_ + index};
     NoteWriter(box, firstOfBatch_ + index);
 }
 
 void OutlineBatch::Clear()
 {
-    for (const std::uint32_t slot : usedSlots_) slots_[slot].outline = 0;
-    usedSlots_.clear();
     firstOfBatch_ += static_cast<std::int64_t>(outlines_.size());
     outlines_.clear();
 }

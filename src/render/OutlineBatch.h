@@ -57,8 +57,6 @@ private:
         int left, top, right, bottom;
     };
     static CellBox CellsOf(const PixelRect& reach);
-    // The slot of the geometry's entry, or of the empty slot it would take.
-    std::size_t SlotOf(float x, float y, float radius, int penWidth, std::uint32_t tag) const;
     // Whether anything was added after outline `index` that may reach `box`.
     bool TouchedSince(const CellBox& box, std::int64_t index) const;
     void NoteWriter(const CellBox& box, std::int64_t index);
@@ -71,13 +69,14 @@ private:
     // clearing.
     std::vector<std::int64_t> lastWriter_;
     std::int64_t firstOfBatch_ = 0;
-    // Open addressing: per slot the geometry's tag and the index + 1 of its
-    // latest outline (0 empty); `usedSlots_` resets it.
+    // Per set of slots (picked by the geometry's tag), the tags and sequence
+    // numbers of the latest outlines of a few geometries, the oldest giving
+    // way: an outline whose earlier one is forgotten is drawn as it came.
     struct Slot {
-        std::uint32_t tag, outline;  // side by side: a probe reads one cache line
+        std::uint32_t tag;
+        std::int64_t sequence;  // below firstOfBatch_: none
     };
     std::vector<Slot> slots_;
-    std::vector<std::uint32_t> usedSlots_;
 };
 
 }  // namespace pellex

@@ -234,6 +234,29 @@ TEST(ComposedDrawing, ARingDrawnAgainAtItsPlaceIsDrawnOnce)
     }
 }
 
+// The dialog's most circles, each erased a sweep after it was drawn: every
+// erase finds its ring, with the other circles' rings between.
+TEST(ComposedDrawing, EveryRingErasedASweepLaterIsComposedWithIt)
+{
+    constexpr int kCircles = 20, kSweeps = 50;
+    OutlineBatch batch(1920, 1080);
+    const auto place = [](int circle, int sweep) {
+        return std::pair{40.0f + 90.0f * (circle % 20) + 0.37f * sweep, 60.0f + 300.0f * (circle / 20) + 0.21f * sweep};
+    };
+    for (int sweep = 1; sweep <= kSweeps; ++sweep) {
+        for (int c = 0; c < kCircles; ++c) {
+            const auto [ox, oy] = place(c, sweep - 1);
+            const auto [nx, ny] = place(c, sweep);
+            batch.Add(ox, oy, 25.0f, RingPen::Copy(0xFF000000u, 5));
+            batch.Add(nx, ny, 25.0f, RingPen::Copy(0xFF336699u, 5));
+        }
+    }
+    std::size_t live = 0;
+    batch.ForEachLive([&](const OutlineBatch::Outline&) { ++live; });
+    // The first erases (their rings were drawn before), then one ring per draw.
+    EXPECT_EQ(live, static_cast<std::size_t>(kCircles + kCircles * kSweeps));
+}
+
 // Ticks that spare many rings keep composing; a tick that spares few draws
 // the next ones at once, until composing is tried again.
 TEST(ComposedDrawing, ComposingStopsWhereItSparesLittleAndIsTriedAgain)
