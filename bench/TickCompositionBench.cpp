@@ -147,10 +147,33 @@ void PacedTicks(benchmark::State& state, Settings settings)
         }
     }
 }
-BENCHMARK_CAPTURE(PacedTicks, Billiards_erasing_copy, Heaviest("Billiards", true, false))
-    ->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK_CAPTURE(PacedTicks, Fish2_erasing_mergenot, Heaviest("Fish2", true, true))
-    ->Unit(benchmark::kMillisecond)->Iterations(3);
+// The engine alone at that pace: what no drawing can go below.
+struct NoSurface final : Surface {
+    NoSurface(int, int) {}
+    void DrawCircleOutline(float, float, float, Color, const DrawStyle&) override {}
+    void Clear(Color) override {}
+};
+void PacedEngineTicks(benchmark::State& state, Settings settings)
+{
+    Animation<NoSurface> animation(settings, 1);
+    for (auto _ : state) {
+        for (int k = 0; k < kTicksPerSecond; ++k) {
+            FrameTick(animation.c);
+            timespec pause{0, 1000000000 / kTicksPerSecond};
+            nanosleep(&pause, nullptr);
+        }
+    }
+}
+#define PELLEX_PACED(rule)                                                                                       \
+    BENCHMARK_CAPTURE(PacedTicks, rule##_erasing_copy, Heaviest(#rule, true, false))                             \
+        ->Unit(benchmark::kMillisecond)                                                                          \
+        ->Iterations(3);                                                                                         \
+    BENCHMARK_CAPTURE(PacedEngineTicks, rule, Heaviest(#rule, true, false))->Unit(benchmark::kMillisecond)->Iterations(3)
+PELLEX_PACED(Chase);
+PELLEX_PACED(Fish2);
+PELLEX_PACED(Billiards);
+PELLEX_PACED(Bound2);
+PELLEX_PACED(Explosion);
 
 BENCHMARK_CAPTURE(ComposedTicks, Billiards_erasing_copy, Heaviest("Billiards", true, false))->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(ComposedTicks, Chase_erasing_mergenot, Heaviest("Chase", true, true))->Unit(benchmark::kMillisecond);

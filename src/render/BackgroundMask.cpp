@@ -127,6 +127,24 @@ void BackgroundMask::Tidy(const PixelRect& r)
     }
 }
 
+void BackgroundMask::DifferingBlocks(std::vector<PixelRect>& blocks) const
+{
+    blocks.clear();
+    for (int band = 0; band << kBandShift < height_; ++band) {
+        const std::uint64_t* words = bands_.data() + static_cast<std::size_t>(band) * wordsPerRow_;
+        const int top = band << kBandShift, bottom = std::min(height_, top + kBandRows);
+        for (int w = 0; w < wordsPerRow_;) {
+            if (words[w] == 0) {
+                ++w;
+                continue;
+            }
+            const int first = w;
+            while (w < wordsPerRow_ && words[w] != 0) ++w;
+            blocks.push_back(PixelRect{64 * first, top, std::min(64 * w, width_), bottom});
+        }
+    }
+}
+
 // The bands hold whole rows: a band's bit from a row just outside `r` makes
 // the answer true where it might have been false, which costs a ring drawn
 // that changes nothing, never a ring left out.

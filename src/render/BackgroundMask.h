@@ -34,6 +34,9 @@ public:
     bool AnyIn(const PixelRect& r) const;
     // The bits of a run of pixels from what the pen is about to make of them.
     void WillFill(const std::uint32_t* row, int y, int from, int to, const RingPen& pen) override;
+    // Blocks of pixels (a word's columns by a band's rows) outside which
+    // every pixel holds the background; neighbours in a band joined.
+    void DifferingBlocks(std::vector<PixelRect>& blocks) const;
     // Once the runs of `r` are told: clears what the bands still hold of
     // pixels that went back to the background there (they hold all the rest).
     void Tidy(const PixelRect& r);

@@ -22,13 +22,21 @@ void PresentedSurface::DrawCircleOutline(float x, float y, float radius, Color c
 }
 
 // The held outlines are dropped: whatever they would have drawn, the clear
-// covers.
+// covers. Where the mask knows the few parts off that background, only
+// they are filled (a burst of circles clears the screen many times a second).
 void PresentedSurface::Clear(Color backColor)
 {
     batch_.Clear();
-    raster_.Clear(backColor);
-    tiles_.Mark(raster_.TakeDirtyRect());
-    background_ = RasterSurface::ToPixel(backColor);
+    const std::uint32_t pixel = RasterSurface::ToPixel(backColor);
+    if (mask_.Valid() && pixel == background_) {
+        mask_.DifferingBlocks(blocks_);
+        raster_.ClearWithin(backColor, blocks_);
+        for (const PixelRect& r : blocks_) tiles_.Mark(r);
+    } else {
+        raster_.Clear(backColor);
+        tiles_.Mark(raster_.TakeDirtyRect());
+    }
+    background_ = pixel;
     if (mask_.Valid()) mask_.Reset(background_);
 }
 

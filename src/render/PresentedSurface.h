@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <vector>
 
 #include "render/BackgroundMask.h"
 #include "render/DirtyTiles.h"
@@ -48,6 +49,7 @@ private:
     // outlines at once does not keep it.
     BackgroundMask mask_;
     std::uint32_t background_ = RasterSurface::ToPixel(kBlack);  // the last clear's, as a pixel
+    std::vector<PixelRect> blocks_;  // kept for its capacity
     bool composing_ = true;
     int ticksUntilTry_ = 0;
     long long outlinesThisTick_ = 0;

@@ -60,6 +60,18 @@ void RasterSurface::Clear(Color backColor)
     clearedWith_ = backColor;
 }
 
+void RasterSurface::ClearWithin(Color backColor, const std::vector<PixelRect>& rects)
+{
+    const std::uint32_t pixel = ToPixel(backColor);
+    const std::size_t stride = static_cast<std::size_t>(width_);
+    for (const PixelRect& r : rects) {
+        for (int y = r.top; y < r.bottom; ++y) std::fill(pixels_ + y * stride + r.left, pixels_ + y * stride + r.right, pixel);
+    }
+    drawnSinceClear_ = PixelRect{};
+    cleared_ = true;
+    clearedWith_ = backColor;
+}
+
 RingPen RasterSurface::PenOf(Color color, const DrawStyle& style)
 {
     return style.Rop == RasterOp::MergePenNot ? RingPen::MergeNot(ToPixel(color), style.PenWidth)

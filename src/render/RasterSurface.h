@@ -30,6 +30,10 @@ public:
 
     void DrawCircleOutline(float x, float y, float radius, Color color, const DrawStyle& style) override;
     void Clear(Color backColor) override;
+    // The same clear where every pixel outside `rects` already holds
+    // backColor: fills only those. Leaves the dirty rectangle to the caller,
+    // who knows the parts.
+    void ClearWithin(Color backColor, const std::vector<PixelRect>& rects);
     // The outline of DrawCircleOutline with any pen, composed ones included.
     void DrawRing(float x, float y, float radius, const RingPen& pen, SpanListener* listener = nullptr);
     // The pen DrawCircleOutline draws with.
