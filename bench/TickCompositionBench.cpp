@@ -174,6 +174,9 @@ PELLEX_PACED(Fish2);
 PELLEX_PACED(Billiards);
 PELLEX_PACED(Bound2);
 PELLEX_PACED(Explosion);
+BENCHMARK_CAPTURE(PacedTicks, Billiards_trails_copy, Heaviest("Billiards", false, false))
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(3);
 
 BENCHMARK_CAPTURE(ComposedTicks, Billiards_erasing_copy, Heaviest("Billiards", true, false))->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(ComposedTicks, Chase_erasing_mergenot, Heaviest("Chase", true, true))->Unit(benchmark::kMillisecond);
