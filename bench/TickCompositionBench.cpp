@@ -133,12 +133,25 @@ void ComposedTicks(benchmark::State& state, Settings settings)
         for (int k = 0; k < kTicksPerSecond; ++k) animation.Tick();
     }
 }
-// The same at the saver's pace, a tick every 1/64 s with the thread asleep
-// between: what the saver pays, each tick starting with caches and
-// predictors that others have used meanwhile (read the CPU column).
-void PacedTicks(benchmark::State& state, Settings settings)
+// A drawing surface that draws nothing: the engine alone.
+struct NoSurface final : Surface {
+    NoSurface(int, int) {}
+    void DrawCircleOutline(float, float, float, Color, const DrawStyle&) override {}
+    void Clear(Color) override {}
+    struct NoChanges {
+        void TakeInto(std::vector<PixelRect>&) {}
+    };
+    NoChanges Changes() { return {}; }
+};
+
+// A second of animation at the saver's pace, a tick every 1/64 s with the
+// thread asleep between: what the saver pays, each tick starting with caches
+// that others have used meanwhile (read the CPU column). On NoSurface, the
+// engine alone: what no drawing can go below.
+template <typename Target>
+void Paced(benchmark::State& state, const Settings& settings)
 {
-    Animation<PresentedSurface> animation(settings, 1);
+    Animation<Target> animation(settings, 1);
     for (auto _ : state) {
         for (int k = 0; k < kTicksPerSecond; ++k) {
             animation.Tick();
@@ -147,28 +160,15 @@ void PacedTicks(benchmark::State& state, Settings settings)
         }
     }
 }
-// The engine alone at that pace: what no drawing can go below.
-struct NoSurface final : Surface {
-    NoSurface(int, int) {}
-    void DrawCircleOutline(float, float, float, Color, const DrawStyle&) override {}
-    void Clear(Color) override {}
-};
-void PacedEngineTicks(benchmark::State& state, Settings settings)
-{
-    Animation<NoSurface> animation(settings, 1);
-    for (auto _ : state) {
-        for (int k = 0; k < kTicksPerSecond; ++k) {
-            FrameTick(animation.c);
-            timespec pause{0, 1000000000 / kTicksPerSecond};
-            nanosleep(&pause, nullptr);
-        }
-    }
-}
+void PacedTicks(benchmark::State& state, Settings settings) { Paced<PresentedSurface>(state, settings); }
+void PacedEngineTicks(benchmark::State& state, Settings settings) { Paced<NoSurface>(state, settings); }
 #define PELLEX_PACED(rule)                                                                                       \
-    BENCHMARK_CAPTURE(PacedTicks, rule##_erasing_copy, Heaviest(#rule, true, false))                             \
+    BENCHMARK_CAPTURE(PacedTicks, rule##_erasing_copy, Heaviest(#rule, true, false))           \
         ->Unit(benchmark::kMillisecond)                                                                          \
         ->Iterations(3);                                                                                         \
-    BENCHMARK_CAPTURE(PacedEngineTicks, rule, Heaviest(#rule, true, false))->Unit(benchmark::kMillisecond)->Iterations(3)
+    BENCHMARK_CAPTURE(PacedEngineTicks, rule, Heaviest(#rule, true, false))                       \
+        ->Unit(benchmark::kMillisecond)                                                                          \
+        ->Iterations(3)
 PELLEX_PACED(Chase);
 PELLEX_PACED(Fish2);
 PELLEX_PACED(Billiards);
