@@ -12,6 +12,7 @@ void PresentedSurface::DrawCircleOutline(float x, float y, float radius, Color c
 {
     ++outlinesThisTick_;
     if (!composing_) {
+        ++drawnThisTick_;
         raster_.DrawCircleOutline(x, y, radius, color, style);
         tiles_.Mark(raster_.TakeDirtyRect());
         mask_.Invalidate();  // until composing pays again
@@ -81,6 +82,7 @@ void PresentedSurface::Flush()
     } else if (!mask_.Valid() && keepingThisTick_ >= kRingsWorthAMask) {
         mask_.Rebuild(raster_.Pixels(), background_);
     }
+    drawnLastTick_ = drawnThisTick_;
     outlinesThisTick_ = drawnThisTick_ = heldThisTick_ = keepingThisTick_ = 0;
 }
 

@@ -38,6 +38,8 @@ public:
     bool Composing() const { return composing_; }
     // Whether composed rings that would change no pixel are being left out.
     bool Masking() const { return mask_.Valid(); }
+    // The rings the last tick put into the pixels.
+    long long RingsDrawnLastTick() const { return drawnLastTick_; }
 
 private:
     void DrawHeld();
@@ -54,6 +56,7 @@ private:
     int ticksUntilTry_ = 0;
     long long outlinesThisTick_ = 0;
     long long drawnThisTick_ = 0;
+    long long drawnLastTick_ = 0;
     // Composed outlines, and those whose pen keeps the background.
     long long heldThisTick_ = 0;
     long long keepingThisTick_ = 0;

@@ -186,18 +186,31 @@ TEST(ComposedDrawing, RingsThatChangeNothingAreLeftOutAfterTrailsAsWell)
             EXPECT_FALSE(composed.Masking());
         }
         float x = 20.5f, y = 30.25f;
-        for (int tick = 0; tick < PresentedSurface::kTicksBetweenTries + 3; ++tick) {
+        bool shown = true;  // erased over the trails all the same
+        const auto erasingTick = [&] {
             for (int sweep = 0; sweep < 2 * PresentedSurface::kRingsWorthAMask; ++sweep) {
                 float nx = x + 0.75f * unit(gen) - 0.25f, ny = y + 0.5f * unit(gen) - 0.25f;
                 if (nx > 280.0f || ny < 25.0f || ny > 175.0f) nx = 20.5f, ny = 100.25f;
-                surface.DrawCircleOutline(x, y, 20.0f, kBlack, style);  // erases the ring of the last sweep
+                // Erases the ring of the last sweep (merge-not would draw one
+                // where there is none).
+                if (shown) surface.DrawCircleOutline(x, y, 20.0f, kBlack, style);
                 surface.DrawCircleOutline(nx, ny, 20.0f, 0x3366CC, style);
+                shown = true;
                 x = nx;
                 y = ny;
             }
-            ASSERT_EQ(surface.Check(), "") << "erasing, tick " << tick;
+            return surface.Check();
+        };
+        for (int tick = 0; tick < PresentedSurface::kTicksBetweenTries + 3; ++tick) {
+            ASSERT_EQ(erasingTick(), "") << "erasing over trails, tick " << tick;
         }
         EXPECT_TRUE(composed.Masking()) << (rop == RasterOp::CopyPen ? "copy pen" : "merge-not");
+        // Once the trails are gone, a tick draws the ring of the last tick
+        // erased, the last ring, and the few that cross either.
+        surface.Clear(kBlack);
+        shown = false;
+        for (int tick = 0; tick < 3; ++tick) ASSERT_EQ(erasingTick(), "") << "erasing, tick " << tick;
+        EXPECT_LT(composed.RingsDrawnLastTick(), 2 * PresentedSurface::kRingsWorthAMask / 8);
     }
 }
 
