@@ -107,16 +107,21 @@ void TickCpu(benchmark::State& state, Settings settings)
         Animation<OutlineByOutline> before(settings, 1);
         Animation<PresentedSurface> after(settings, 1);
         std::vector<double> oldCost, newCost;
+        double ringsDrawn = 0;
         for (int round = 0; round < kRounds; ++round) {
             double t = ThreadCpuSeconds();
             for (int k = 0; k < kTicksPerSecond; ++k) before.Tick();
             oldCost.push_back(ThreadCpuSeconds() - t);
             t = ThreadCpuSeconds();
-            for (int k = 0; k < kTicksPerSecond; ++k) after.Tick();
+            for (int k = 0; k < kTicksPerSecond; ++k) {
+                after.Tick();
+                ringsDrawn += static_cast<double>(after.surface.RingsDrawnLastTick());
+            }
             newCost.push_back(ThreadCpuSeconds() - t);
         }
         state.counters["old_core_pct"] = 100.0 * Median(oldCost);
         state.counters["new_core_pct"] = 100.0 * Median(newCost);
+        state.counters["rings_per_tick"] = ringsDrawn / (kRounds * kTicksPerSecond);
         if (!std::equal(before.surface.Raster().Pixels(), before.surface.Raster().Pixels() + kWidth * kHeight,
                         after.surface.Raster().Pixels())) {
             state.SkipWithError("the composed frame differs");
