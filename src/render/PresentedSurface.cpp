@@ -24,12 +24,13 @@ void PresentedSurface::DrawCircleOutline(float x, float y, float radius, Color c
 
 // The held outlines are dropped: whatever they would have drawn, the clear
 // covers. Where the mask knows the few parts off that background, only
-// they are filled (a burst of circles clears the screen many times a second).
+// they are filled (a burst of circles clears the screen many times a
+// second); the first clear fills and shows the whole frame.
 void PresentedSurface::Clear(Color backColor)
 {
     batch_.Clear();
     const std::uint32_t pixel = RasterSurface::ToPixel(backColor);
-    if (mask_.Valid() && pixel == background_) {
+    if (mask_.Valid() && pixel == background_ && raster_.LastClearedWith(backColor)) {
         mask_.DifferingBlocks(blocks_);
         raster_.ClearWithin(backColor, blocks_);
         for (const PixelRect& r : blocks_) tiles_.Mark(r);

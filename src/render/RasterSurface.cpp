@@ -44,8 +44,7 @@ PixelRect RasterSurface::TakeDirtyRect()
 
 void RasterSurface::Clear(Color backColor)
 {
-    const PixelRect fill =
-        cleared_ && clearedWith_ == backColor ? drawnSinceClear_ : PixelRect{0, 0, width_, height_};
+    const PixelRect fill = LastClearedWith(backColor) ? drawnSinceClear_ : PixelRect{0, 0, width_, height_};
     if (!fill.Empty()) {
         const std::uint32_t pixel = ToPixel(backColor);
         const std::size_t stride = static_cast<std::size_t>(width_);

@@ -30,6 +30,10 @@ public:
 
     void DrawCircleOutline(float x, float y, float radius, Color color, const DrawStyle& style) override;
     void Clear(Color backColor) override;
+    // Whether the last clear was in this colour: then only what was drawn
+    // since differs from it. Until the first, the whole frame is still to
+    // be shown.
+    bool LastClearedWith(Color backColor) const { return cleared_ && clearedWith_ == backColor; }
     // The same clear where every pixel outside `rects` already holds
     // backColor: fills only those. Leaves the dirty rectangle to the caller,
     // who knows the parts.
