@@ -11,11 +11,12 @@ namespace pellex {
 // the tick is ever shown.
 //
 // Two outlines of the same centre, radius and pen width cover exactly the
-// same pixels. When such an outline comes again and no outline since has
-// come near, the earlier one takes the later pen as well (pens compose bit
-// by bit); when the later pen replaces every bit (the copy pen), the earlier
-// outline is dropped whatever came between, as the later one overwrites all
-// it drew. Erasing draws every ring twice, once in its colour and once in the
+// same pixels. When such an outline comes again while the batch still
+// remembers the earlier one (a few thousand geometries, the newest of each
+// set of slots) and no outline since has come near, the earlier one takes
+// the later pen as well (pens compose bit by bit); when the later pen
+// replaces every bit (the copy pen), the earlier outline is dropped whatever
+// came between, as the later one overwrites all it drew. Erasing draws every ring twice, once in its colour and once in the
 // background's a sweep later, so this halves the rings a tick draws.
 // Outlines that reach no pixel of the frame are dropped. Every other outline
 // is drawn as it came, in its order: the frame ends exactly as if each had
