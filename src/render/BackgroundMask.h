@@ -30,7 +30,9 @@ public:
     bool Valid() const { return valid_; }
     std::uint32_t Background() const { return background_; }
 
-    // Whether a pixel of `r` (within the frame) differs from the background.
+    // Whether a pixel of `r` (within the frame) may differ from the
+    // background: never false where one does, now and then true where none
+    // does.
     bool AnyIn(const PixelRect& r) const;
     // The bits of a run of pixels from what the pen is about to make of them.
     void WillFill(const std::uint32_t* row, int y, int from, int to, const RingPen& pen) override;
