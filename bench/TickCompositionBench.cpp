@@ -189,17 +189,19 @@ BENCHMARK_CAPTURE(ComposedTicks, Billiards_trails_copy, Heaviest("Billiards", fa
 BENCHMARK_CAPTURE(ComposedTicks, Explosion_trails_copy, Heaviest("Explosion", false, false))->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(ComposedTicks, defaults, SettingsOf({}))->Unit(benchmark::kMillisecond);
 
-#define PELLEX_TICK_CPU(rule)                                                                          \
-    BENCHMARK_CAPTURE(TickCpu, rule##_erasing_copy, Heaviest(#rule, true, false))->Iterations(1);     \
-    BENCHMARK_CAPTURE(TickCpu, rule##_trails_copy, Heaviest(#rule, false, false))->Iterations(1);     \
-    BENCHMARK_CAPTURE(TickCpu, rule##_erasing_mergenot, Heaviest(#rule, true, true))->Iterations(1);  \
-    BENCHMARK_CAPTURE(TickCpu, rule##_trails_mergenot, Heaviest(#rule, false, true))->Iterations(1)
+// A benchmark over one rule at the heaviest settings: erasing and trails,
+// each with both pens.
+#define PELLEX_HEAVIEST(bench, rule)                                                                 \
+    BENCHMARK_CAPTURE(bench, rule##_erasing_copy, Heaviest(#rule, true, false))->Iterations(1);     \
+    BENCHMARK_CAPTURE(bench, rule##_trails_copy, Heaviest(#rule, false, false))->Iterations(1);     \
+    BENCHMARK_CAPTURE(bench, rule##_erasing_mergenot, Heaviest(#rule, true, true))->Iterations(1);  \
+    BENCHMARK_CAPTURE(bench, rule##_trails_mergenot, Heaviest(#rule, false, true))->Iterations(1)
 
-PELLEX_TICK_CPU(Chase);
-PELLEX_TICK_CPU(Fish2);
-PELLEX_TICK_CPU(Billiards);
-PELLEX_TICK_CPU(Bound2);
-PELLEX_TICK_CPU(Explosion);
+PELLEX_HEAVIEST(TickCpu, Chase);
+PELLEX_HEAVIEST(TickCpu, Fish2);
+PELLEX_HEAVIEST(TickCpu, Billiards);
+PELLEX_HEAVIEST(TickCpu, Bound2);
+PELLEX_HEAVIEST(TickCpu, Explosion);
 // The first-run settings.
 BENCHMARK_CAPTURE(TickCpu, defaults, SettingsOf({}))->Iterations(1);
 
@@ -300,17 +302,11 @@ void TickPixels(benchmark::State& state, Settings settings)
     }
 }
 
-#define PELLEX_TICK_PIXELS(rule)                                                                          \
-    BENCHMARK_CAPTURE(TickPixels, rule##_erasing_copy, Heaviest(#rule, true, false))->Iterations(1);     \
-    BENCHMARK_CAPTURE(TickPixels, rule##_trails_copy, Heaviest(#rule, false, false))->Iterations(1);     \
-    BENCHMARK_CAPTURE(TickPixels, rule##_erasing_mergenot, Heaviest(#rule, true, true))->Iterations(1);  \
-    BENCHMARK_CAPTURE(TickPixels, rule##_trails_mergenot, Heaviest(#rule, false, true))->Iterations(1)
-
-PELLEX_TICK_PIXELS(Chase);
-PELLEX_TICK_PIXELS(Fish2);
-PELLEX_TICK_PIXELS(Billiards);
-PELLEX_TICK_PIXELS(Bound2);
-PELLEX_TICK_PIXELS(Explosion);
+PELLEX_HEAVIEST(TickPixels, Chase);
+PELLEX_HEAVIEST(TickPixels, Fish2);
+PELLEX_HEAVIEST(TickPixels, Billiards);
+PELLEX_HEAVIEST(TickPixels, Bound2);
+PELLEX_HEAVIEST(TickPixels, Explosion);
 
 }  // namespace
 }  // namespace pellex
