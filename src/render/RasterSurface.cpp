@@ -42,30 +42,30 @@ PixelRect RasterSurface::TakeDirtyRect()
     return r;
 }
 
+void RasterSurface::Fill(const PixelRect& r, std::uint32_t pixel)
+{
+    const std::size_t stride = static_cast<std::size_t>(width_);
+    for (int y = r.top; y < r.bottom; ++y) std::fill(pixels_ + y * stride + r.left, pixels_ + y * stride + r.right, pixel);
+}
+
 void RasterSurface::Clear(Color backColor)
 {
     const PixelRect fill = LastClearedWith(backColor) ? drawnSinceClear_ : PixelRect{0, 0, width_, height_};
-    if (!fill.Empty()) {
-        const std::uint32_t pixel = ToPixel(backColor);
-        const std::size_t stride = static_cast<std::size_t>(width_);
-        for (int y = fill.top; y < fill.bottom; ++y) {
-            std::uint32_t* row = pixels_ + y * stride;
-            std::fill(row + fill.left, row + fill.right, pixel);
-        }
-    }
+    Fill(fill, ToPixel(backColor));
     dirty_.Unite(fill);
-    drawnSinceClear_ = PixelRect{};
-    cleared_ = true;
-    clearedWith_ = backColor;
+    NoteCleared(backColor);
 }
 
 void RasterSurface::ClearWithin(Color backColor, const std::vector<PixelRect>& rects)
 {
     const std::uint32_t pixel = ToPixel(backColor);
-    const std::size_t stride = static_cast<std::size_t>(width_);
-    for (const PixelRect& r : rects) {
-        for (int y = r.top; y < r.bottom; ++y) std::fill(pixels_ + y * stride + r.left, pixels_ + y * stride + r.right, pixel);
-    }
+    for (const PixelRect& r : rects) Fill(r, pixel);
+    NoteCleared(backColor);
+}
+
+// Every pixel now holds backColor.
+void RasterSurface::NoteCleared(Color backColor)
+{
     drawnSinceClear_ = PixelRect{};
     cleared_ = true;
     clearedWith_ = backColor;

@@ -61,6 +61,9 @@ public:
     static Color ToColor(std::uint32_t pixel);
 
 private:
+    void Fill(const PixelRect& r, std::uint32_t pixel);
+    void NoteCleared(Color backColor);
+
     int width_;
     int height_;
     std::vector<std::uint32_t> owned_;  // empty when drawing into the caller's memory
