@@ -1,7 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <bit>
+#include <cmath>
+#include <cstdint>
 #include <limits>
 #include <numbers>
+#include <random>
 
 #include "core/ColorCycle.h"
 
@@ -30,6 +34,44 @@ TEST(ColorCycle, PhaseThatIsNotFiniteGivesADarkChannel)
                               std::numeric_limits<float>::quiet_NaN()}) {
         EXPECT_EQ(PhaseToLevel(phase), 0) << phase;
     }
+}
+
+// The level as the library cosine gives it.
+int LibraryLevel(float phase)
+{
+    return static_cast<int>(std::nearbyint(127.5 * (1.0 - std::cos(static_cast<double>(phase)))));
+}
+
+// Where a level is decided without the library cosine, it must agree with it:
+// on the floats closest to every rounding boundary (both halves of the turn),
+// on a sweep over the whole turn and beyond, and on negative phases.
+TEST(ColorCycle, PhaseToLevelAgreesWithTheLibraryCosine)
+{
+    int checked = 0;
+    const auto expectSame = [&checked](float phase) {
+        ++checked;
+        ASSERT_EQ(PhaseToLevel(phase), LibraryLevel(phase)) << std::hexfloat << phase;
+        ASSERT_EQ(PhaseToLevel(-phase), LibraryLevel(-phase)) << std::hexfloat << -phase;
+    };
+    for (int level = 0; level < 255; ++level) {
+        const double rising = std::acos(1.0 - (level + 0.5) / 127.5);
+        for (const double boundary : {rising, 2.0 * std::numbers::pi - rising}) {
+            float phase = static_cast<float>(boundary);
+            for (int k = 0; k < 100; ++k) phase = std::nextafter(phase, 0.0f);
+            for (int k = 0; k < 200; ++k, phase = std::nextafter(phase, 8.0f)) expectSame(phase);
+        }
+    }
+    for (std::uint32_t bits = 0; bits < std::bit_cast<std::uint32_t>(7.0f); bits += 1021) {
+        expectSame(std::bit_cast<float>(bits));
+    }
+    std::mt19937 random(7);
+    std::uniform_real_distribution<float> anywhere(0.0f, 6.3f);
+    for (int k = 0; k < 200000; ++k) expectSame(anywhere(random));
+    for (const float phase : {0.0f, std::numbers::pi_v<float>, 6.2831850f, 6.2831855f, 6.2831860f, 1e-30f,
+                              std::numeric_limits<float>::denorm_min(), 1e6f, std::numeric_limits<float>::max()}) {
+        expectSame(phase);
+    }
+    EXPECT_GT(checked, 1000000);
 }
 
 SaverState WithSteps(float r, float g, float b)
