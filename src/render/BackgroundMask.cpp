@@ -88,6 +88,7 @@ void BackgroundMask::Reset(std::uint32_t background)
 {
     std::fill(bits_.begin(), bits_.end(), 0);
     std::fill(bands_.begin(), bands_.end(), 0);
+    differingBands_ = 0;
     background_ = background;
     valid_ = true;
 }
@@ -109,7 +110,11 @@ void BackgroundMask::WillFill(const std::uint32_t* row, int y, int from, int to,
     ScanColumns(row, from, to + 1, Differs{pen.keep, background_ ^ pen.flip}, wideRegisters_ && HasAvx2(), words,
                 kBandRows);
     std::uint64_t* band = bands_.data() + static_cast<std::size_t>(y >> kBandShift) * wordsPerRow_;
-    for (int w = from >> 6; w <= to >> 6; ++w) band[w] |= words[w * kBandRows];
+    for (int w = from >> 6; w <= to >> 6; ++w) {
+        const std::uint64_t merged = band[w] | words[w * kBandRows];
+        differingBands_ += band[w] == 0 && merged != 0;
+        band[w] = merged;
+    }
 }
 
 void BackgroundMask::Tidy(const PixelRect& r)
@@ -122,6 +127,7 @@ void BackgroundMask::Tidy(const PixelRect& r)
         for (int w = firstWord; w <= lastWord; ++w) {
             std::uint64_t any = 0;
             for (int k = 0; k < kBandRows; ++k) any |= rows[w * kBandRows + k];  // rows past the frame hold 0
+            differingBands_ += (any != 0) - (merged[w] != 0);
             merged[w] = any;
         }
     }
@@ -150,7 +156,7 @@ void BackgroundMask::DifferingBlocks(std::vector<PixelRect>& blocks) const
 // that changes nothing, never a ring left out.
 bool BackgroundMask::AnyIn(const PixelRect& r) const
 {
-    if (r.Empty()) return false;
+    if (r.Empty() || differingBands_ == 0) return false;
     const int firstWord = r.left >> 6, lastWord = (r.right - 1) >> 6;
     const std::uint64_t firstMask = ~std::uint64_t{0} << (r.left & 63);
     const std::uint64_t lastMask = ~std::uint64_t{0} >> (63 - ((r.right - 1) & 63));

@@ -65,6 +65,9 @@ private:
     // Per band of 8 rows, the OR of its rows' words: a ring's reach spans a
     // few bands, so a test reads a few words rather than one per row.
     std::vector<std::uint64_t> bands_;
+    // How many of those words are not 0: with erasing, the frame is all
+    // background for most of a tick, and a test then reads nothing.
+    long long differingBands_ = 0;
     std::uint32_t background_ = 0;
     bool valid_ = false;
     bool wideRegisters_ = true;
