@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "render/WideRegisters.h"
+#include "core/WideRegisters.h"
 
 #ifdef PELLEX_HAS_AVX2_PATH
 #include <immintrin.h>

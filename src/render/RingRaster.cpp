@@ -5,7 +5,7 @@
 #include <cmath>
 #include <cstdint>
 
-#include "render/WideRegisters.h"
+#include "core/WideRegisters.h"
 
 #ifdef PELLEX_HAS_AVX2_PATH
 #include <immintrin.h>

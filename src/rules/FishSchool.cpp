@@ -1,3 +1,4 @@
+#include <bit>
 #include <cmath>
 #include <cstdint>
 
@@ -5,6 +6,7 @@
 #include "core/MoveAndDraw.h"
 #include "core/Numeric.h"
 #include "core/StepBudget.h"
+#include "rules/NextOffsets.h"
 
 namespace pellex {
 
@@ -43,16 +45,19 @@ struct Neighbour {
 };
 
 // Nearest qualifying circle by its next position; leaves nearDX/nearDY alone
-// when none qualifies.
+// when none qualifies. The radius only shrinks, so circles beyond the sight
+// radius never qualify.
 Neighbour FindNeighbour(SaverContext& c, FishCall& call, int i, int n)
 {
     const SaverState& s = c.s;
     Neighbour near{call.sightRadius, 1};
-    for (int j = 1; j <= n; ++j) {
-        if (j == i) continue;
-        const float dx = F32(static_cast<double>(s.PosX[j]) + s.VelX[j] - s.PosX[i]);
-        const float dy = F32(static_cast<double>(s.PosY[j]) + s.VelY[j] - s.PosY[i]);
-        const double squared = static_cast<double>(dx) * dx + static_cast<double>(dy) * dy;
+    NextOffsets next;
+    FindNextOffsets(s, i, n, static_cast<double>(near.dist) * near.dist, next);
+    for (std::uint32_t left = next.candidates; left != 0; left &= left - 1) {
+        const int j = std::countr_zero(left);
+        const float dx = next.dx[j];
+        const float dy = next.dy[j];
+        const double squared = next.squared[j];
         // The square of a float32 is exact in double and the square root is
         // correctly rounded, so a candidate at or beyond the radius squared
         // cannot have a distance below it: skip the root.

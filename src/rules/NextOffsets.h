@@ -1,0 +1,24 @@
+#pragma once
+#include <array>
+#include <cstdint>
+
+#include "core/SaverState.h"
+
+namespace pellex {
+
+// From circle i to where each circle of 1..n will be after its next move:
+// the offsets, rounded to float32, and their squared lengths, indexed by
+// circle. `candidates` has bit j set for each circle j other than i whose
+// squared length is not at or beyond `reach2` (a NaN length included): the
+// only ones a search within that reach can choose.
+struct NextOffsets {
+    std::array<float, kMaxCircles + 4> dx, dy;
+    std::array<double, kMaxCircles + 4> squared;
+    std::uint32_t candidates;
+};
+
+// `wide` lets the processor's wide registers compute them, four circles at
+// a time, with the same results; the tests compare both ways.
+void FindNextOffsets(const SaverState& s, int i, int n, double reach2, NextOffsets& out, bool wide = true);
+
+}  // namespace pellex
