@@ -10,7 +10,7 @@ namespace {
 
 // cos(x) for 0 <= x <= 2 pi as sin(t), |t| <= pi/2, by its Taylor series to
 // t^15: the terms left out stay below 1e-11.
-double ShortCos(double x)
+inline double ShortCos(double x)
 {
     constexpr double kHalfPi = 1.5707963267948966;
     constexpr double kThreeHalvesPi = 4.71238898038469;
@@ -26,19 +26,18 @@ double ShortCos(double x)
     return t + t * t2 * p;
 }
 
-int LevelOfCos(double cosine)
+// The rare phases the series leaves undecided.
+[[gnu::noinline]] int LevelOfLibraryCos(float phase)
 {
-    return static_cast<int>(RoundHalfEven(127.5 * (1.0 - cosine)));
+    return static_cast<int>(RoundHalfEven(127.5 * (1.0 - std::cos(static_cast<double>(phase)))));
 }
 
-}  // namespace
-
-// Three levels per circle and sweep make the library cosine a good part of
+// Three levels per circle and sweep made the library cosine a good part of
 // a tick. The short series is within 1e-11 of it, so wherever its level lies
 // further than 1e-6 from a rounding boundary it is the library's level; the
 // library decides the rest (a few phases in a million) and phases beyond a
-// turn.
-int PhaseToLevel(float phase)
+// turn. Inline, the three channels' series run side by side.
+[[gnu::always_inline]] inline int Level(float phase)
 {
     // A phase can only stop being finite through a hand-loaded state; it then
     // gives a dark channel instead of an undefined conversion.
@@ -50,7 +49,14 @@ int PhaseToLevel(float phase)
         const int nearest = static_cast<int>(v + 0.5);  // v + 0.5 > 0: truncation floors
         if (std::fabs(v - nearest) < 0.5 - kMargin) return nearest;
     }
-    return LevelOfCos(std::cos(static_cast<double>(phase)));
+    return LevelOfLibraryCos(phase);
+}
+
+}  // namespace
+
+int PhaseToLevel(float phase)
+{
+    return Level(phase);
 }
 
 namespace {
@@ -68,8 +74,7 @@ void AdvanceColor(SaverState& s, int i)
     AdvancePhase(s.PhaseR[i], s.PhaseStepR[i], s.TwoPi);
     AdvancePhase(s.PhaseG[i], s.PhaseStepG[i], s.TwoPi);
     AdvancePhase(s.PhaseB[i], s.PhaseStepB[i], s.TwoPi);
-    s.CircleColor[i] = static_cast<Color>(PhaseToLevel(s.PhaseR[i]) + 256 * PhaseToLevel(s.PhaseG[i]) +
-                                          65536 * PhaseToLevel(s.PhaseB[i]));
+    s.CircleColor[i] = static_cast<Color>(Level(s.PhaseR[i]) + 256 * Level(s.PhaseG[i]) + 65536 * Level(s.PhaseB[i]));
 }
 
 }  // namespace pellex

@@ -28,48 +28,29 @@ struct FishCall {
     float halfScreenH;
 };
 
-// Whether a candidate lies ahead of the circle's direction of travel: the
-// dot product, rounded half to even to a whole number (AheadDot), is
-// positive. That holds exactly when the unrounded product exceeds 0.5 (0.5
-// itself rounds to 0), which also settles products beyond the 16-bit range
-// by their sign instead of letting them wrap.
-bool LiesAhead(float velX, float velY, float dx, float dy)
-{
-    const double dot = static_cast<double>(velX) * dx + static_cast<double>(velY) * dy;
-    return dot > 0.5;
-}
-
 struct Neighbour {
     float dist;
     int index;  // 1 when none is chosen
 };
 
 // Nearest qualifying circle by its next position; leaves nearDX/nearDY alone
-// when none qualifies. The radius only shrinks, so circles beyond the sight
-// radius never qualify.
+// when none qualifies. A circle qualifies when nearer than the nearest so far
+// (as a float32), so only those within the sight radius can.
 Neighbour FindNeighbour(SaverContext& c, FishCall& call, int i, int n)
 {
     const SaverState& s = c.s;
     Neighbour near{call.sightRadius, 1};
     NextOffsets next;
     FindNextOffsets(s, i, n, static_cast<double>(near.dist) * near.dist, next);
-    for (std::uint32_t left = next.candidates; left != 0; left &= left - 1) {
+    std::uint32_t considered = next.candidates;
+    if (call.rule.onlyNeighboursAhead) considered &= next.ahead;
+    for (std::uint32_t left = considered; left != 0; left &= left - 1) {
         const int j = std::countr_zero(left);
-        const float dx = next.dx[j];
-        const float dy = next.dy[j];
-        const double squared = next.squared[j];
-        // The square of a float32 is exact in double and the square root is
-        // correctly rounded, so a candidate at or beyond the radius squared
-        // cannot have a distance below it: skip the root.
-        const double radius = near.dist;
-        if (squared >= radius * radius) continue;
-        if (call.rule.onlyNeighboursAhead && !LiesAhead(s.VelX[i], s.VelY[i], dx, dy)) continue;
-        const double distance = std::sqrt(squared);
-        if (distance < radius) {
-            near.dist = F32(distance);
+        if (next.length[j] < near.dist) {
+            near.dist = F32(next.length[j]);
             near.index = j;
-            call.nearDX = dx;
-            call.nearDY = dy;
+            call.nearDX = next.dx[j];
+            call.nearDY = next.dy[j];
         }
     }
     return near;

@@ -58,10 +58,12 @@ TEST(NextOffsets, WideRegistersGiveThePlainResults)
         FindNextOffsets(s, i, n, reach2, wide, true);
         FindNextOffsets(s, i, n, reach2, plain, false);
         ASSERT_EQ(wide.candidates, plain.candidates) << round;
+        ASSERT_EQ(wide.ahead, plain.ahead) << round;
         for (int j = 1; j <= n; ++j) {
             ASSERT_TRUE(Same(wide.dx[j], plain.dx[j])) << round;
             ASSERT_TRUE(Same(wide.dy[j], plain.dy[j])) << round;
             ASSERT_TRUE(Same(wide.squared[j], plain.squared[j])) << round;
+            ASSERT_TRUE(Same(wide.length[j], plain.length[j])) << round;
         }
         EXPECT_EQ(plain.candidates & ~((std::uint32_t{1} << (n + 1)) - 2), 0u) << "only circles in play";
         EXPECT_EQ(plain.candidates & (std::uint32_t{1} << i), 0u) << "never the circle itself";
@@ -70,24 +72,29 @@ TEST(NextOffsets, WideRegistersGiveThePlainResults)
 
 // The candidates are exactly the circles a search within the reach can
 // choose: those nearer than it, and those whose length is not a number.
-TEST(NextOffsets, CandidatesAreTheCirclesWithinReach)
+// Ahead means a dot product with the velocity above one half.
+TEST(NextOffsets, CandidatesAreTheCirclesWithinReachAndAheadIsPastAHalf)
 {
     SaverState s;
-    // Circle 1 at (100, 100); circle 2 exactly 5 from it, circle 3 at 3 once
-    // it has moved, circle 4 far, circle 5 nowhere.
-    const float at[][2] = {{0, 0}, {100, 100}, {103, 104}, {106, 103}, {100, 200}, {std::nanf(""), 100}};
-    for (int j = 1; j <= 5; ++j) {
+    // Circle 1 at (100, 100) heading right; circle 2 exactly 5 from it,
+    // circle 3 at 3 once it has moved, circle 4 far, circle 5 nowhere,
+    // circle 6 half a pixel to the right.
+    const float at[][2] = {{0, 0}, {100, 100}, {103, 104}, {106, 103}, {100, 200}, {std::nanf(""), 100}, {100.5f, 300}};
+    for (int j = 1; j <= 6; ++j) {
         s.PosX[j] = at[j][0];
         s.PosY[j] = at[j][1];
     }
+    s.VelX[1] = 1.0f;
     s.VelX[3] = -6.0f;
     for (const bool wide : {true, false}) {
         NextOffsets next;
-        FindNextOffsets(s, 1, 5, 25.0, next, wide);
+        FindNextOffsets(s, 1, 6, 25.0, next, wide);
         EXPECT_EQ(next.candidates, (1u << 3) | (1u << 5)) << wide;
         EXPECT_EQ(next.squared[2], 25.0) << wide;
+        EXPECT_EQ(next.length[2], 5.0) << wide;
         EXPECT_EQ(next.squared[3], 9.0) << wide;
-        FindNextOffsets(s, 1, 5, 9.0, next, wide);  // at the reach is not within it
+        EXPECT_EQ(next.ahead, (1u << 1) | (1u << 2)) << wide;
+        FindNextOffsets(s, 1, 6, 9.0, next, wide);  // at the reach is not within it
         EXPECT_EQ(next.candidates, 1u << 5) << wide;
     }
 }
