@@ -106,14 +106,26 @@ void BackgroundMask::Rebuild(const std::uint32_t* pixels, std::uint32_t backgrou
 
 void BackgroundMask::WillFill(const std::uint32_t* row, int y, int from, int to, const RingPen& pen)
 {
+    if (pen.Opaque()) {
+        WillFillOpaque(y, from, to, pen.flip != background_);
+        return;
+    }
     std::uint64_t* words = RowWords(y);
     ScanColumns(row, from, to + 1, Differs{pen.keep, background_ ^ pen.flip}, wideRegisters_ && HasAvx2(), words,
                 kBandRows);
-    std::uint64_t* band = bands_.data() + static_cast<std::size_t>(y >> kBandShift) * wordsPerRow_;
-    for (int w = from >> 6; w <= to >> 6; ++w) {
-        const std::uint64_t merged = band[w] | words[w * kBandRows];
-        differingBands_ += band[w] == 0 && merged != 0;
-        band[w] = merged;
+}
+
+// An opaque pen sets every pixel of the run alike, so the bits need no
+// pixel: all set, or all clear.
+void BackgroundMask::WillFillOpaque(int y, int from, int to, bool differs)
+{
+    std::uint64_t* words = RowWords(y);
+    const int firstWord = from >> 6, lastWord = to >> 6;
+    for (int w = firstWord; w <= lastWord; ++w) {
+        const std::uint64_t low = w == firstWord ? ~std::uint64_t{0} << (from & 63) : ~std::uint64_t{0};
+        const std::uint64_t high = w == lastWord ? ~std::uint64_t{0} >> (63 - (to & 63)) : ~std::uint64_t{0};
+        std::uint64_t& word = words[w * kBandRows];
+        word = differs ? word | (low & high) : word & ~(low & high);
     }
 }
 

@@ -16,8 +16,8 @@ namespace pellex {
 // ring's reach holds anything else.
 //
 // The bits are exact while valid: whoever changes pixels tells the mask
-// which (drawing rings with it as their listener), or invalidates it until
-// it is rebuilt.
+// which (drawing rings with it as their listener, then tidying what they
+// changed), or invalidates it until it is rebuilt.
 class BackgroundMask final : public SpanListener {
 public:
     BackgroundMask(int width, int height);
@@ -30,18 +30,19 @@ public:
     bool Valid() const { return valid_; }
     std::uint32_t Background() const { return background_; }
 
+    // The bits of a run of pixels from what the pen is about to make of them.
+    void WillFill(const std::uint32_t* row, int y, int from, int to, const RingPen& pen) override;
+    // Once the runs of `r` are told: brings the bands there up to date. The
+    // questions below need every told run tidied.
+    void Tidy(const PixelRect& r);
+
     // Whether a pixel of `r` (within the frame) may differ from the
     // background: never false where one does, now and then true where none
     // does.
     bool AnyIn(const PixelRect& r) const;
-    // The bits of a run of pixels from what the pen is about to make of them.
-    void WillFill(const std::uint32_t* row, int y, int from, int to, const RingPen& pen) override;
     // Blocks of pixels (a word's columns by a band's rows) outside which
     // every pixel holds the background; neighbours in a band joined.
     void DifferingBlocks(std::vector<PixelRect>& blocks) const;
-    // Once the runs of `r` are told: clears what the bands still hold of
-    // pixels that went back to the background there (they hold all the rest).
-    void Tidy(const PixelRect& r);
 
     // Reads pixels without the processor's wide registers from now on. Both
     // ways give the same bits; the tests compare them.
@@ -53,6 +54,8 @@ private:
     {
         return bits_.data() + static_cast<std::size_t>(y >> kBandShift) * wordsPerRow_ * kBandRows + (y & (kBandRows - 1));
     }
+
+    void WillFillOpaque(int y, int from, int to, bool differs);
 
     static constexpr int kBandShift = 3;
     static constexpr int kBandRows = 1 << kBandShift;
