@@ -104,20 +104,9 @@ void BackgroundMask::Rebuild(const std::uint32_t* pixels, std::uint32_t backgrou
     valid_ = true;
 }
 
-void BackgroundMask::WillFill(const std::uint32_t* row, int y, int from, int to, const RingPen& pen)
-{
-    if (pen.Opaque()) {
-        WillFillOpaque(y, from, to, pen.flip != background_);
-        return;
-    }
-    std::uint64_t* words = RowWords(y);
-    ScanColumns(row, from, to + 1, Differs{pen.keep, background_ ^ pen.flip}, wideRegisters_ && HasAvx2(), words,
-                kBandRows);
-}
-
 // An opaque pen sets every pixel of the run alike, so the bits need no
 // pixel: all set, or all clear.
-void BackgroundMask::WillFillOpaque(int y, int from, int to, bool differs)
+inline void BackgroundMask::WillFillOpaque(int y, int from, int to, bool differs)
 {
     std::uint64_t* words = RowWords(y);
     const int firstWord = from >> 6, lastWord = to >> 6;
@@ -126,6 +115,21 @@ void BackgroundMask::WillFillOpaque(int y, int from, int to, bool differs)
         const std::uint64_t high = w == lastWord ? ~std::uint64_t{0} >> (63 - (to & 63)) : ~std::uint64_t{0};
         std::uint64_t& word = words[w * kBandRows];
         word = differs ? word | (low & high) : word & ~(low & high);
+    }
+}
+
+void BackgroundMask::WillFill(const PixelFrame& frame, const std::vector<PixelSpan>& spans, const RingPen& pen)
+{
+    if (pen.Opaque()) {
+        const bool differs = pen.flip != background_;
+        for (const PixelSpan& s : spans) WillFillOpaque(s.y, s.from, s.to, differs);
+        return;
+    }
+    const Differs d{pen.keep, background_ ^ pen.flip};
+    const bool wide = wideRegisters_ && HasAvx2();
+    for (const PixelSpan& s : spans) {
+        ScanColumns(frame.pixels + static_cast<std::size_t>(s.y) * frame.width, s.from, s.to + 1, d, wide,
+                    RowWords(s.y), kBandRows);
     }
 }
 

@@ -30,8 +30,8 @@ public:
     bool Valid() const { return valid_; }
     std::uint32_t Background() const { return background_; }
 
-    // The bits of a run of pixels from what the pen is about to make of them.
-    void WillFill(const std::uint32_t* row, int y, int from, int to, const RingPen& pen) override;
+    // The bits of runs of pixels from what the pen is about to make of them.
+    void WillFill(const PixelFrame& frame, const std::vector<PixelSpan>& spans, const RingPen& pen) override;
     // Once the runs of `r` are told: brings the bands there up to date. The
     // questions below need every told run tidied.
     void Tidy(const PixelRect& r);

@@ -86,24 +86,33 @@ inline void FillSpan(std::uint32_t* row, int from, int to, const RingPen& pen)
     }
 }
 
-// Tells the listener, if any, then fills one span.
+// Where a ring's spans go: filled at once, or, for a listener, kept so
+// that it hears of all of them before any is filled.
+struct SpanSink {
+    std::vector<PixelSpan>* kept;  // null: fill at once
+};
+
+// Hands one span to the sink.
 template <typename SpanFill>
-[[gnu::always_inline]] inline void FillAndTell(std::uint32_t* row, int py, int from, int to, const RingPen& pen,
-                                               SpanFill fill, SpanListener* listener)
+[[gnu::always_inline]] inline void Emit(std::uint32_t* row, int py, int from, int to, const RingPen& pen,
+                                        SpanFill fill, SpanSink sink)
 {
-    if (listener != nullptr) listener->WillFill(row, py, from, to, pen);
-    fill(row, from, to, pen);
+    if (sink.kept != nullptr) {
+        sink.kept->push_back(PixelSpan{py, from, to});
+    } else {
+        fill(row, from, to, pen);
+    }
 }
 
 template <typename SpanFill>
 [[gnu::always_inline]] inline void FillRow(std::uint32_t* row, int py, const RowSpan& s, const RingPen& pen,
-                                           SpanFill fill, SpanListener* listener)
+                                           SpanFill fill, SpanSink sink)
 {
     if (s.holeFrom > s.holeTo) {
-        FillAndTell(row, py, s.from, s.to, pen, fill, listener);
+        Emit(row, py, s.from, s.to, pen, fill, sink);
     } else {
-        if (s.from <= s.holeFrom - 1) FillAndTell(row, py, s.from, s.holeFrom - 1, pen, fill, listener);
-        if (s.holeTo + 1 <= s.to) FillAndTell(row, py, s.holeTo + 1, s.to, pen, fill, listener);
+        if (s.from <= s.holeFrom - 1) Emit(row, py, s.from, s.holeFrom - 1, pen, fill, sink);
+        if (s.holeTo + 1 <= s.to) Emit(row, py, s.holeTo + 1, s.to, pen, fill, sink);
     }
 }
 
@@ -123,13 +132,13 @@ inline PixelRect NothingYet(int width)
 }
 
 PixelRect FillRowsPlain(const PixelFrame& f, const double* outer, const double* hole, int top, int bottom,
-                        double left, const RingPen& pen, SpanListener* listener)
+                        double left, const RingPen& pen, SpanSink sink)
 {
     PixelRect drawn = NothingYet(f.width);
     for (int py = top; py <= bottom; ++py) {
         RowSpan s;
         if (!SpanOfRow(left, outer[py - top], hole[py - top], f.width, s)) continue;
-        FillRow(f.pixels + static_cast<std::size_t>(py) * f.width, py, s, pen, FillSpan, listener);
+        FillRow(f.pixels + static_cast<std::size_t>(py) * f.width, py, s, pen, FillSpan, sink);
         Include(drawn, py, s);
     }
     return drawn;
@@ -251,8 +260,7 @@ template <bool kOpaque>
 // decisions beyond the spans' lengths.
 template <bool kOpaque>
 [[gnu::target("avx2")]] PixelRect FillRowsAvx2(const PixelFrame& f, const double* outer, const double* hole, int top,
-                                               int bottom, double left, const RingPen& pen,
-                                               SpanListener* listener)
+                                               int bottom, double left, const RingPen& pen, SpanSink sink)
 {
     const __m256d l = _mm256_set1_pd(left);
     const __m256d zero = _mm256_setzero_pd();
@@ -299,11 +307,9 @@ template <bool kOpaque>
         lastRow = py + 31 - __builtin_clz(static_cast<unsigned>(drawnRows));
         std::uint32_t* row = f.pixels + static_cast<std::size_t>(py) * f.width;
         for (int i = 0; i < 4; ++i, row += f.width) {
-            if (leftFrom[i] <= leftTo[i]) {
-                FillAndTell(row, py + i, leftFrom[i], leftTo[i], pen, FillSpanAvx2<kOpaque>, listener);
-            }
+            if (leftFrom[i] <= leftTo[i]) Emit(row, py + i, leftFrom[i], leftTo[i], pen, FillSpanAvx2<kOpaque>, sink);
             if (rightFrom[i] <= rightTo[i]) {
-                FillAndTell(row, py + i, rightFrom[i], rightTo[i], pen, FillSpanAvx2<kOpaque>, listener);
+                Emit(row, py + i, rightFrom[i], rightTo[i], pen, FillSpanAvx2<kOpaque>, sink);
             }
         }
     }
@@ -318,12 +324,23 @@ template <bool kOpaque>
     for (; py <= bottom; ++py) {
         RowSpan s;
         if (!SpanOfRow(left, outer[py - top], hole[py - top], f.width, s)) continue;
-        FillRow(f.pixels + static_cast<std::size_t>(py) * f.width, py, s, pen, FillSpanAvx2<kOpaque>, listener);
+        FillRow(f.pixels + static_cast<std::size_t>(py) * f.width, py, s, pen, FillSpanAvx2<kOpaque>, sink);
         Include(drawn, py, s);
     }
     return drawn;
 }
+
+template <bool kOpaque>
+[[gnu::target("avx2")]] void FillKeptAvx2(const PixelFrame& f, const std::vector<PixelSpan>& spans, const RingPen& pen)
+{
+    for (const PixelSpan& s : spans) FillSpanAvx2<kOpaque>(f.pixels + static_cast<std::size_t>(s.y) * f.width, s.from, s.to, pen);
+}
 #endif
+
+void FillKeptPlain(const PixelFrame& f, const std::vector<PixelSpan>& spans, const RingPen& pen)
+{
+    for (const PixelSpan& s : spans) FillSpan(f.pixels + static_cast<std::size_t>(s.y) * f.width, s.from, s.to, pen);
+}
 
 // Where the rows of a ring can come from its kept rows: the centre's row
 // offsets (row centre minus cy) are then exact in double, so a ring moved by
@@ -463,16 +480,36 @@ PixelRect RingRaster::Draw(const PixelFrame& frame, float x, float y, float radi
     }
 
     const double left = cx - 0.5;
+    // A listener hears of every span of the ring before any is filled: the
+    // spans of one ring never share a pixel, so it still sees each pixel as
+    // it was before the ring.
+    SpanSink sink{nullptr};
+    if (listener != nullptr) {
+        kept_.clear();
+        kept_.reserve(2 * static_cast<std::size_t>(bottom - top + 1));
+        sink.kept = &kept_;
+    }
     PixelRect drawn;
 #ifdef PELLEX_HAS_AVX2_PATH
     if (wideRegisters_ && HasAvx2()) {
         // One copy of the loop per kind of pen keeps its test out of every span.
-        drawn = pen.Opaque() ? FillRowsAvx2<true>(frame, outerWidths, holeWidths, top, bottom, left, pen, listener)
-                             : FillRowsAvx2<false>(frame, outerWidths, holeWidths, top, bottom, left, pen, listener);
-    } else
+        drawn = pen.Opaque() ? FillRowsAvx2<true>(frame, outerWidths, holeWidths, top, bottom, left, pen, sink)
+                             : FillRowsAvx2<false>(frame, outerWidths, holeWidths, top, bottom, left, pen, sink);
+        if (listener != nullptr) {
+            listener->WillFill(frame, kept_, pen);
+            if (pen.Opaque()) {
+                FillKeptAvx2<true>(frame, kept_, pen);
+            } else {
+                FillKeptAvx2<false>(frame, kept_, pen);
+            }
+        }
+        return drawn.Empty() ? PixelRect{} : drawn;
+    }
 #endif
-    {
-        drawn = FillRowsPlain(frame, outerWidths, holeWidths, top, bottom, left, pen, listener);
+    drawn = FillRowsPlain(frame, outerWidths, holeWidths, top, bottom, left, pen, sink);
+    if (listener != nullptr) {
+        listener->WillFill(frame, kept_, pen);
+        FillKeptPlain(frame, kept_, pen);
     }
     return drawn.Empty() ? PixelRect{} : drawn;
 }

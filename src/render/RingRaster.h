@@ -43,11 +43,16 @@ struct RingPen {
 // reaches none.
 PixelRect RingReach(float x, float y, float radius, int penWidth, int width, int height);
 
-// Told of each run of pixels an outline is about to combine with its pen:
-// columns from..to of the frame's row y, starting at `row`.
+// Columns from..to of row y.
+struct PixelSpan {
+    int y, from, to;
+};
+
+// Told of the runs of pixels an outline is about to combine with its pen,
+// all of one outline at once (they share no pixel).
 class SpanListener {
 public:
-    virtual void WillFill(const std::uint32_t* row, int y, int from, int to, const RingPen& pen) = 0;
+    virtual void WillFill(const PixelFrame& frame, const std::vector<PixelSpan>& spans, const RingPen& pen) = 0;
 
 protected:
     ~SpanListener() = default;
@@ -93,6 +98,7 @@ private:
     std::vector<RowTable> cache_;
     std::uint64_t uses_ = 0;
     RowTable scratch_;  // rows of rings too large or too oddly placed to cache
+    std::vector<PixelSpan> kept_;  // a ring's spans, for a listener
     bool wideRegisters_ = true;
 };
 
