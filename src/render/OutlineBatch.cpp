@@ -12,12 +12,11 @@ namespace {
 // enough that rings apart on the screen rarely share one.
 constexpr int kCellShift = 6;
 
-// Small enough to stay in the cache while the thread sleeps between ticks.
-// Each set keeps its newest geometries: the ring erased a sweep after it was
-// drawn, a few dozen outlines later, finds it unless four newer ones came to
-// the same set meanwhile (about once in a million).
+// 16 KB, small enough to stay in the cache while the thread sleeps between
+// ticks. Each set keeps its newest geometries: the ring erased a sweep after
+// it was drawn, a few dozen outlines later, finds it unless four newer ones
+// came to the same set meanwhile (about once in a million).
 constexpr std::size_t kSets = 512;
-constexpr std::size_t kWays = 4;
 
 // Rings a sweep apart differ in a few low bits of their numbers: a full mix
 // (MurmurHash3's finaliser) spreads them over the slots.
@@ -51,7 +50,7 @@ OutlineBatch::OutlineBatch(int width, int height)
       columns_(((width_ - 1) >> kCellShift) + 1),
       rows_(((height_ - 1) >> kCellShift) + 1),
       lastWriter_(static_cast<std::size_t>(std::max(columns_, 1)) * static_cast<std::size_t>(std::max(rows_, 1)), -1),
-      slots_(kSets * kWays, Slot{0, -1})
+      sets_(kSets)
 {
     outlines_.reserve(kMaxOutlines);
 }
@@ -83,38 +82,50 @@ void OutlineBatch::NoteWriter(const CellBox& box, std::int64_t index)
 
 void OutlineBatch::Add(float x, float y, float radius, const RingPen& pen)
 {
-    const PixelRect reach = RingReach(x, y, radius, pen.width, width_, height_);
-    if (reach.Empty()) return;  // draws nothing
-    const CellBox box = CellsOf(reach);
     const std::uint32_t tag = TagOf(x, y, radius, pen.width);
-    Slot* set = slots_.data() + (tag & (kSets - 1)) * kWays;
-    Slot* slot = set;  // the geometry's, else the oldest of the set
-    bool found = false;
-    for (std::size_t w = 0; w < kWays && !found; ++w) {
-        const Slot& s = set[w];
-        if (s.sequence >= firstOfBatch_ && s.tag == tag &&
-            SameGeometry(outlines_[static_cast<std::size_t>(s.sequence - firstOfBatch_)], x, y, radius, pen.width)) {
-            slot = &set[w];
-            found = true;
-        } else if (s.sequence < slot->sequence) {
-            slot = &set[w];
+    SlotSet& set = sets_[tag & (kSets - 1)];
+    const std::size_t held = outlines_.size();
+    const auto next = static_cast<std::uint32_t>(firstOfBatch_ + static_cast<std::int64_t>(held));
+    // Ways with the tag, found without a branch per way: which way holds the
+    // geometry is anyone's guess.
+    unsigned hits = 0;
+    for (std::size_t w = 0; w < kWays; ++w) hits |= static_cast<unsigned>(set.tag[w] == tag) << w;
+    std::size_t way = kWays;
+    std::size_t earlier = 0;
+    for (; hits != 0; hits &= hits - 1) {
+        const auto w = static_cast<std::size_t>(std::countr_zero(hits));
+        // Its index in this batch, if it is of this batch; the geometry
+        // itself decides, so a number from long ago that wrapped does no harm.
+        earlier = set.sequence[w] - static_cast<std::uint32_t>(firstOfBatch_);
+        if (earlier < held && SameGeometry(outlines_[earlier], x, y, radius, pen.width)) {
+            way = w;
+            break;
         }
     }
-    if (found) {
-        const auto earlier = static_cast<std::uint32_t>(slot->sequence - firstOfBatch_);
+    PixelRect reach;
+    if (way < kWays) {
         Outline& e = outlines_[earlier];
-        if (!TouchedSince(box, firstOfBatch_ + earlier)) {
+        reach = e.reach;  // the same geometry reaches the same pixels
+        if (!TouchedSince(CellsOf(reach), firstOfBatch_ + static_cast<std::int64_t>(earlier))) {
             // Nothing drawn since reaches its pixels: it may as well be drawn now.
             e.pen = e.pen.Then(pen);
             return;
         }
         // The later pen decides every bit of every pixel the earlier drew.
         if (pen.Opaque()) e.live = false;
+    } else {
+        reach = RingReach(x, y, radius, pen.width, width_, height_);
+        if (reach.Empty()) return;  // draws nothing
+        // The oldest of the set gives way.
+        way = 0;
+        for (std::size_t w = 1; w < kWays; ++w) {
+            way = next - set.sequence[w] > next - set.sequence[way] ? w : way;
+        }
     }
-    const auto index = static_cast<std::uint32_t>(outlines_.size());
     outlines_.push_back({x, y, radius, pen, reach, true});
-    *slot = Slot{tag, firstOfBatch_ + index};
-    NoteWriter(box, firstOfBatch_ + index);
+    set.tag[way] = tag;
+    set.sequence[way] = next;
+    NoteWriter(CellsOf(reach), firstOfBatch_ + static_cast<std::int64_t>(held));
 }
 
 void OutlineBatch::Clear()

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -71,13 +72,15 @@ private:
     std::vector<std::int64_t> lastWriter_;
     std::int64_t firstOfBatch_ = 0;
     // Per set of slots (picked by the geometry's tag), the tags and sequence
-    // numbers of the latest outlines of a few geometries, the oldest giving
-    // way: an outline whose earlier one is forgotten is drawn as it came.
-    struct Slot {
-        std::uint32_t tag;
-        std::int64_t sequence;  // below firstOfBatch_: none
+    // numbers (their low 32 bits) of the latest outlines of a few
+    // geometries, the oldest giving way: an outline whose earlier one is
+    // forgotten is drawn as it came.
+    static constexpr std::size_t kWays = 4;
+    struct SlotSet {
+        std::uint32_t tag[kWays] = {};
+        std::uint32_t sequence[kWays] = {0x80000000u, 0x80000000u, 0x80000000u, 0x80000000u};  // none yet
     };
-    std::vector<Slot> slots_;
+    std::vector<SlotSet> sets_;
 };
 
 }  // namespace pellex
