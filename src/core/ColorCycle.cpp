@@ -8,58 +8,51 @@ namespace pellex {
 
 namespace {
 
+constexpr double kTurn = 6.283185307179586;  // 2 pi, rounded
+
 // cos(x) for 0 <= x <= 2 pi as sin(t), |t| <= pi/2, by its Taylor series to
-// t^15: the terms left out stay below 1e-11.
+// t^13: the terms left out stay below 1e-9. The series in t^2 is summed in
+// pairs (Estrin's scheme), so that its steps run side by side.
 inline double ShortCos(double x)
 {
     constexpr double kHalfPi = 1.5707963267948966;
     constexpr double kThreeHalvesPi = 4.71238898038469;
     const double t = x > 2.0 * kHalfPi ? x - kThreeHalvesPi : kHalfPi - x;
-    const double t2 = t * t;
-    double p = -1.0 / 1307674368000.0;
-    p = p * t2 + 1.0 / 6227020800.0;
-    p = p * t2 - 1.0 / 39916800.0;
-    p = p * t2 + 1.0 / 362880.0;
-    p = p * t2 - 1.0 / 5040.0;
-    p = p * t2 + 1.0 / 120.0;
-    p = p * t2 - 1.0 / 6.0;
-    return t + t * t2 * p;
+    const double u = t * t;
+    const double u2 = u * u;
+    const double a = -1.0 / 6.0 + u * (1.0 / 120.0);
+    const double b = -1.0 / 5040.0 + u * (1.0 / 362880.0);
+    const double c = -1.0 / 39916800.0 + u * (1.0 / 6227020800.0);
+    return t + (t * u) * (a + u2 * (b + u2 * c));
 }
 
-// The rare phases the series leaves undecided.
-[[gnu::noinline]] int LevelOfLibraryCos(float phase)
+// What the series makes of a phase: the level it gives and whether that is
+// for certain the library cosine's. The series is within 1e-9 of the
+// cosine, so a level further than 1e-6 from a rounding boundary is; phases
+// beyond a turn, or not numbers, are left to the library.
+struct SeriesLevel {
+    int level;
+    bool sure;
+};
+
+[[gnu::always_inline]] inline SeriesLevel LevelBySeries(float phase)
 {
-    return static_cast<int>(RoundHalfEven(127.5 * (1.0 - std::cos(static_cast<double>(phase)))));
+    constexpr double kMargin = 1e-6;
+    const double x = std::fabs(static_cast<double>(phase));
+    const bool within = x <= kTurn;  // false for a NaN
+    const double v = within ? 127.5 * (1.0 - ShortCos(x)) : 0.0;  // within [-1e-7, 255 + 1e-7]
+    const int nearest = static_cast<int>(v + 0.5);                // v + 0.5 > 0: truncation floors
+    return {nearest, within && std::fabs(v - nearest) < 0.5 - kMargin};
 }
 
-// Three levels per circle and sweep made the library cosine a good part of
-// a tick. The short series is within 1e-11 of it, so wherever its level lies
-// further than 1e-6 from a rounding boundary it is the library's level; the
-// library decides the rest (a few phases in a million) and phases beyond a
-// turn. Inline, the three channels' series run side by side.
-[[gnu::always_inline]] inline int Level(float phase)
+// The library's level, for the few phases the series leaves open.
+[[gnu::noinline]] int LibraryLevel(float phase)
 {
     // A phase can only stop being finite through a hand-loaded state; it then
     // gives a dark channel instead of an undefined conversion.
     if (!std::isfinite(phase)) return 0;
-    const double x = std::fabs(static_cast<double>(phase));
-    if (x <= 6.283185307179586) {
-        constexpr double kMargin = 1e-6;
-        const double v = 127.5 * (1.0 - ShortCos(x));  // within [-1e-8, 255 + 1e-8]
-        const int nearest = static_cast<int>(v + 0.5);  // v + 0.5 > 0: truncation floors
-        if (std::fabs(v - nearest) < 0.5 - kMargin) return nearest;
-    }
-    return LevelOfLibraryCos(phase);
+    return static_cast<int>(RoundHalfEven(127.5 * (1.0 - std::cos(static_cast<double>(phase)))));
 }
-
-}  // namespace
-
-int PhaseToLevel(float phase)
-{
-    return Level(phase);
-}
-
-namespace {
 
 void AdvancePhase(float& phase, float step, float twoPi)
 {
@@ -69,12 +62,29 @@ void AdvancePhase(float& phase, float step, float twoPi)
 
 }  // namespace
 
+int PhaseToLevel(float phase)
+{
+    const SeriesLevel s = LevelBySeries(phase);
+    return s.sure ? s.level : LibraryLevel(phase);
+}
+
+// Three levels per circle and sweep made the library cosine a good part of
+// a tick. The three channels' series run side by side, without a branch
+// until all three are known.
 void AdvanceColor(SaverState& s, int i)
 {
     AdvancePhase(s.PhaseR[i], s.PhaseStepR[i], s.TwoPi);
     AdvancePhase(s.PhaseG[i], s.PhaseStepG[i], s.TwoPi);
     AdvancePhase(s.PhaseB[i], s.PhaseStepB[i], s.TwoPi);
-    s.CircleColor[i] = static_cast<Color>(Level(s.PhaseR[i]) + 256 * Level(s.PhaseG[i]) + 65536 * Level(s.PhaseB[i]));
+    const SeriesLevel r = LevelBySeries(s.PhaseR[i]);
+    const SeriesLevel g = LevelBySeries(s.PhaseG[i]);
+    const SeriesLevel b = LevelBySeries(s.PhaseB[i]);
+    if (r.sure & g.sure & b.sure) {
+        s.CircleColor[i] = static_cast<Color>(r.level + 256 * g.level + 65536 * b.level);
+    } else {
+        s.CircleColor[i] = static_cast<Color>(PhaseToLevel(s.PhaseR[i]) + 256 * PhaseToLevel(s.PhaseG[i]) +
+                                              65536 * PhaseToLevel(s.PhaseB[i]));
+    }
 }
 
 }  // namespace pellex
