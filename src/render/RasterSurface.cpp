@@ -14,14 +14,6 @@ RasterSurface::RasterSurface(int width, int height, std::uint32_t* memory)
     std::fill_n(pixels_, static_cast<std::size_t>(width_) * static_cast<std::size_t>(height_), ToPixel(kBlack));
 }
 
-std::uint32_t RasterSurface::ToPixel(Color color)
-{
-    const std::uint32_t red = color & 0xFF;
-    const std::uint32_t green = (color >> 8) & 0xFF;
-    const std::uint32_t blue = (color >> 16) & 0xFF;
-    return 0xFF000000u | (red << 16) | (green << 8) | blue;
-}
-
 Color RasterSurface::ToColor(std::uint32_t pixel)
 {
     const std::uint32_t red = (pixel >> 16) & 0xFF;
@@ -69,12 +61,6 @@ void RasterSurface::NoteCleared(Color backColor)
     drawnSinceClear_ = PixelRect{};
     cleared_ = true;
     clearedWith_ = backColor;
-}
-
-RingPen RasterSurface::PenOf(Color color, const DrawStyle& style)
-{
-    return style.Rop == RasterOp::MergePenNot ? RingPen::MergeNot(ToPixel(color), style.PenWidth)
-                                              : RingPen::Copy(ToPixel(color), style.PenWidth);
 }
 
 void RasterSurface::DrawCircleOutline(float x, float y, float radius, Color color, const DrawStyle& style)

@@ -40,8 +40,12 @@ public:
     void ClearWithin(Color backColor, const std::vector<PixelRect>& rects);
     // The outline of DrawCircleOutline with any pen, composed ones included.
     void DrawRing(float x, float y, float radius, const RingPen& pen, SpanListener* listener = nullptr);
-    // The pen DrawCircleOutline draws with.
-    static RingPen PenOf(Color color, const DrawStyle& style);
+    // The pen DrawCircleOutline draws with (inline: thousands a tick).
+    static RingPen PenOf(Color color, const DrawStyle& style)
+    {
+        return style.Rop == RasterOp::MergePenNot ? RingPen::MergeNot(ToPixel(color), style.PenWidth)
+                                                  : RingPen::Copy(ToPixel(color), style.PenWidth);
+    }
 
     int Width() const { return width_; }
     int Height() const { return height_; }
@@ -57,7 +61,13 @@ public:
     PixelRect TakeDirtyRect();
 
     // Converts between colours and the buffer's pixel layout.
-    static std::uint32_t ToPixel(Color color);
+    static std::uint32_t ToPixel(Color color)
+    {
+        const std::uint32_t red = color & 0xFF;
+        const std::uint32_t green = (color >> 8) & 0xFF;
+        const std::uint32_t blue = (color >> 16) & 0xFF;
+        return 0xFF000000u | (red << 16) | (green << 8) | blue;
+    }
     static Color ToColor(std::uint32_t pixel);
 
 private:
