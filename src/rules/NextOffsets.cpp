@@ -83,7 +83,7 @@ void FindPlain(const SaverState& s, int i, int n, double reach2, NextOffsets& ou
 
 void FindNextOffsets(const SaverState& s, int i, int n, double reach2, NextOffsets& out, bool wide)
 {
-    n = std::min(n, kMaxCircles);
+    n = std::clamp(n, 0, kMaxCircles);
 #ifdef PELLEX_HAS_AVX2_PATH
     if (wide && HasAvx2()) {
         FindAvx2(s, i, n, reach2, out);
