@@ -54,6 +54,12 @@ struct SeriesLevel {
     return static_cast<int>(RoundHalfEven(127.5 * (1.0 - std::cos(static_cast<double>(phase)))));
 }
 
+// The series' level where it is sure, else the library's.
+inline int Decided(SeriesLevel s, float phase)
+{
+    return s.sure ? s.level : LibraryLevel(phase);
+}
+
 void AdvancePhase(float& phase, float step, float twoPi)
 {
     phase = F32(static_cast<double>(phase) + step);
@@ -64,13 +70,11 @@ void AdvancePhase(float& phase, float step, float twoPi)
 
 int PhaseToLevel(float phase)
 {
-    const SeriesLevel s = LevelBySeries(phase);
-    return s.sure ? s.level : LibraryLevel(phase);
+    return Decided(LevelBySeries(phase), phase);
 }
 
 // Three levels per circle and sweep made the library cosine a good part of
-// a tick. The three channels' series run side by side, without a branch
-// until all three are known.
+// a tick. The three channels' series run side by side before any is decided.
 void AdvanceColor(SaverState& s, int i)
 {
     AdvancePhase(s.PhaseR[i], s.PhaseStepR[i], s.TwoPi);
@@ -79,12 +83,8 @@ void AdvanceColor(SaverState& s, int i)
     const SeriesLevel r = LevelBySeries(s.PhaseR[i]);
     const SeriesLevel g = LevelBySeries(s.PhaseG[i]);
     const SeriesLevel b = LevelBySeries(s.PhaseB[i]);
-    if (r.sure & g.sure & b.sure) {
-        s.CircleColor[i] = static_cast<Color>(r.level + 256 * g.level + 65536 * b.level);
-    } else {
-        s.CircleColor[i] = static_cast<Color>(PhaseToLevel(s.PhaseR[i]) + 256 * PhaseToLevel(s.PhaseG[i]) +
-                                              65536 * PhaseToLevel(s.PhaseB[i]));
-    }
+    s.CircleColor[i] = static_cast<Color>(Decided(r, s.PhaseR[i]) + 256 * Decided(g, s.PhaseG[i]) +
+                                          65536 * Decided(b, s.PhaseB[i]));
 }
 
 }  // namespace pellex
