@@ -223,6 +223,7 @@ public:
         const std::uint32_t stamp = ++lastStamp_;
         const PixelRect r = rings_.Draw(PixelFrame{stamps_.data(), raster_.Width(), raster_.Height()}, x, y, radius,
                                         RingPen::Copy(stamp, style.PenWidth));
+        if (!r.Empty()) ringRows_ += r.bottom - r.top;
         for (int py = r.top; py < r.bottom; ++py) {
             const std::uint32_t* row = stamps_.data() + static_cast<std::size_t>(py) * raster_.Width();
             written_ += std::count(row + r.left, row + r.right, stamp);
@@ -238,11 +239,14 @@ public:
     // Counts of the tick just run, then a fresh start.
     struct TickCounts {
         double written, touched, differing, outlines, composedOutlines;
+        // Rows of the tick's rings, and the rings and rows of a ring where
+        // that ring is the last to cover some pixel (its pixels show).
+        double ringRows, shownRings, shownRingRows;
     };
     TickCounts TakeTick()
     {
         TickCounts t{static_cast<double>(written_), 0, 0, static_cast<double>(outlines_),
-                     static_cast<double>(composedOutlines_)};
+                     static_cast<double>(composedOutlines_), static_cast<double>(ringRows_), 0, 0};
         const std::uint32_t* now = raster_.Pixels();
         const std::size_t n = stamps_.size();
         if (shown_.empty()) shown_.assign(now, now + n);
@@ -250,9 +254,23 @@ public:
             t.touched += stamps_[i] > tickStart_;
             t.differing += now[i] != shown_[i];
         }
+        std::vector<std::uint32_t> rowStamps, allStamps;
+        const auto width = static_cast<std::size_t>(raster_.Width());
+        for (std::size_t row = 0; row < n; row += width) {
+            rowStamps.clear();
+            for (std::size_t i = row; i < row + width; ++i) {
+                if (stamps_[i] > tickStart_) rowStamps.push_back(stamps_[i]);
+            }
+            std::sort(rowStamps.begin(), rowStamps.end());
+            rowStamps.erase(std::unique(rowStamps.begin(), rowStamps.end()), rowStamps.end());
+            t.shownRingRows += static_cast<double>(rowStamps.size());
+            allStamps.insert(allStamps.end(), rowStamps.begin(), rowStamps.end());
+        }
+        std::sort(allStamps.begin(), allStamps.end());
+        t.shownRings = static_cast<double>(std::unique(allStamps.begin(), allStamps.end()) - allStamps.begin());
         std::copy(now, now + n, shown_.begin());
         tickStart_ = lastStamp_;
-        written_ = outlines_ = composedOutlines_ = 0;
+        written_ = outlines_ = composedOutlines_ = ringRows_ = 0;
         return t;
     }
 
@@ -269,7 +287,7 @@ private:
     RingRaster rings_;
     OutlineBatch composed_;
     std::uint32_t lastStamp_ = 0, tickStart_ = 0;
-    long long written_ = 0, outlines_ = 0, composedOutlines_ = 0;
+    long long written_ = 0, outlines_ = 0, composedOutlines_ = 0, ringRows_ = 0;
 };
 
 void TickPixels(benchmark::State& state, Settings settings)
@@ -293,12 +311,18 @@ void TickPixels(benchmark::State& state, Settings settings)
             sum.differing += t.differing;
             sum.outlines += t.outlines;
             sum.composedOutlines += t.composedOutlines;
+            sum.ringRows += t.ringRows;
+            sum.shownRings += t.shownRings;
+            sum.shownRingRows += t.shownRingRows;
         }
         state.counters["written"] = sum.written / kCounted;
         state.counters["touched"] = sum.touched / kCounted;
         state.counters["differing"] = sum.differing / kCounted;
         state.counters["outlines"] = sum.outlines / kCounted;
         state.counters["composed"] = sum.composedOutlines / kCounted;
+        state.counters["ring_rows"] = sum.ringRows / kCounted;
+        state.counters["shown_rings"] = sum.shownRings / kCounted;
+        state.counters["shown_ring_rows"] = sum.shownRingRows / kCounted;
     }
 }
 
