@@ -187,6 +187,9 @@ BENCHMARK_CAPTURE(ComposedTicks, Billiards_erasing_copy, Heaviest("Billiards", t
 BENCHMARK_CAPTURE(ComposedTicks, Chase_erasing_mergenot, Heaviest("Chase", true, true))->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(ComposedTicks, Billiards_trails_copy, Heaviest("Billiards", false, false))->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(ComposedTicks, Explosion_trails_copy, Heaviest("Explosion", false, false))->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(ComposedTicks, Chase_trails_copy, Heaviest("Chase", false, false))->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(ComposedTicks, Fish2_trails_copy, Heaviest("Fish2", false, false))->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(ComposedTicks, Bound2_trails_copy, Heaviest("Bound2", false, false))->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(ComposedTicks, defaults, SettingsOf({}))->Unit(benchmark::kMillisecond);
 
 // A benchmark over one rule at the heaviest settings: erasing and trails,
