@@ -17,8 +17,9 @@ namespace pellex {
 // set of slots) and no outline since has come near, the earlier one takes
 // the later pen as well (pens compose bit by bit); when the later pen
 // replaces every bit (the copy pen), the earlier outline is dropped whatever
-// came between, as the later one overwrites all it drew. Erasing draws every ring twice, once in its colour and once in the
-// background's a sweep later, so this halves the rings a tick draws.
+// came between, as the later one overwrites all it drew. Erasing draws
+// every ring twice, once in its colour and once in the background's a sweep
+// later, so this halves the rings a tick draws.
 // Outlines that reach no pixel of the frame are dropped. Every other outline
 // is drawn as it came, in its order: the frame ends exactly as if each had
 // been drawn at once.

@@ -337,8 +337,20 @@ template <bool kOpaque>
 }
 #endif
 
-void FillKeptPlain(const PixelFrame& f, const std::vector<PixelSpan>& spans, const RingPen& pen)
+// Fills the spans kept for a listener.
+void FillKept(bool wide, const PixelFrame& f, const std::vector<PixelSpan>& spans, const RingPen& pen)
 {
+#ifdef PELLEX_HAS_AVX2_PATH
+    if (wide) {
+        if (pen.Opaque()) {
+            FillKeptAvx2<true>(f, spans, pen);
+        } else {
+            FillKeptAvx2<false>(f, spans, pen);
+        }
+        return;
+    }
+#endif
+    (void)wide;
     for (const PixelSpan& s : spans) FillSpan(f.pixels + static_cast<std::size_t>(s.y) * f.width, s.from, s.to, pen);
 }
 
@@ -489,27 +501,21 @@ PixelRect RingRaster::Draw(const PixelFrame& frame, float x, float y, float radi
         kept_.reserve(2 * static_cast<std::size_t>(bottom - top + 1));
         sink.kept = &kept_;
     }
+    const bool wide = wideRegisters_ && HasAvx2();
     PixelRect drawn;
 #ifdef PELLEX_HAS_AVX2_PATH
-    if (wideRegisters_ && HasAvx2()) {
+    if (wide) {
         // One copy of the loop per kind of pen keeps its test out of every span.
         drawn = pen.Opaque() ? FillRowsAvx2<true>(frame, outerWidths, holeWidths, top, bottom, left, pen, sink)
                              : FillRowsAvx2<false>(frame, outerWidths, holeWidths, top, bottom, left, pen, sink);
-        if (listener != nullptr) {
-            listener->WillFill(frame, kept_, pen);
-            if (pen.Opaque()) {
-                FillKeptAvx2<true>(frame, kept_, pen);
-            } else {
-                FillKeptAvx2<false>(frame, kept_, pen);
-            }
-        }
-        return drawn.Empty() ? PixelRect{} : drawn;
-    }
+    } else
 #endif
-    drawn = FillRowsPlain(frame, outerWidths, holeWidths, top, bottom, left, pen, sink);
+    {
+        drawn = FillRowsPlain(frame, outerWidths, holeWidths, top, bottom, left, pen, sink);
+    }
     if (listener != nullptr) {
         listener->WillFill(frame, kept_, pen);
-        FillKeptPlain(frame, kept_, pen);
+        FillKept(wide, frame, kept_, pen);
     }
     return drawn.Empty() ? PixelRect{} : drawn;
 }
